@@ -1,0 +1,251 @@
+// The control object model: MObject, the root of every control and frame,
+// and MControl, a windowless control inside a window.
+#pragma once
+#include "QelvoDefs.h"
+#include "MString.h"
+#include "QelvoHandles.h"
+#include <list>
+
+namespace Qelvo {
+
+class MControl;
+class PaintManager;
+
+// Root of every object that receives a control's notifications or repaint requests.
+class QELVO_API MObject {
+public:
+    virtual ~MObject();
+    // 1 when name equals GetClassNameW() exactly; an object without a class name matches nothing.
+    virtual int IsClass(LPCWSTR name);
+    // The class name used for class tests; null for plain objects.
+    virtual LPCWSTR GetClassNameW() const;
+    // Unused class hooks; null.
+    virtual LPCWSTR GetObjectClass();
+    virtual LPCWSTR BaseObjectClassName();
+    // Notification entry: a child control reports code for its id.
+    virtual LRESULT OnBaseMessage(UINT id, UINT code, UINT wParam, LONG lParam);
+    // Repaint entry: flag 1 means the control's cached frames are stale.
+    virtual LRESULT OnControlUpdate(MRect rect, int flag, MControl* control);
+};
+
+// Placement record for PositionItem2Value: type 0 edge, 1 centre, 2 percent.
+struct POSITION_ITEM {
+    int type;
+    int far_flag;
+    float value;
+};
+
+// A windowless control: rectangle, state flags, two owned child lists and a
+// frame cache of its rendered states.
+class QELVO_API MControl : public MObject {
+public:
+    MControl(MObject* parent, UINT id, MRect rect, int visible, int enabled, int response);
+    virtual ~MControl();
+
+    // --- MObject ---
+    LPCWSTR GetClassNameW() const override;
+
+    // --- hooks for subclasses, in slot order ---
+    // Called right after the manager pointer is set.
+    virtual void InitControl(PaintManager* manager);
+    // 1 when visible and the point is inside (right and bottom excluded).
+    virtual int PtInRect(MPoint pt);
+    // Draws the control into the window's back buffer.
+    virtual int DrawControl(HDC& hdc, MRect clip) = 0;
+    // Draws every visible child control in list order.
+    virtual int DrawSubControls(HDC& hdc, MRect clip);
+    // Unused hit hook; 0.
+    virtual int IsDraw(MPoint pt);
+    // Marks the frame cache current (1) or stale (0), down to overlapping children.
+    virtual void SetUpdate(int update, DWORD colour);
+    // Focus change; 0 clears the focus of every child.
+    virtual int SetControlFocus(int focus);
+    // Layout hook for subclasses.
+    virtual void InitUI(MRect rect);
+    // Lets a container translate a window point into content coordinates.
+    virtual int OnMousePointChange(MPoint& pt);
+    // 0 refuses the mouse at this point.
+    virtual int OnCheckMouseResponse(UINT flags, MPoint pt);
+    // Offered every window message first; non-zero ends the manager's routing.
+    virtual LRESULT OnWindowMessage(UINT msg, UINT wParam, LONG lParam);
+    // Side channel of composite controls.
+    virtual LRESULT OnMessage(UINT id, UINT code, UINT wParam, LONG lParam);
+    // Stores the rectangle.
+    virtual void SetControlRect(MRect rect);
+    // Stores the visible flag.
+    virtual void SetControlVisible(int visible);
+    // Shows or hides a native window the control owns.
+    virtual void SetControlWndVisible(int visible);
+    // Stores the enabled flag.
+    virtual void SetControlEnabled(int enabled);
+    // Timer tick hook.
+    virtual int OnControlTimer();
+    // The image dragged out of the control; the caller owns it.
+    virtual HBITMAP GetControlDropBitmap();
+    // Mouse and key hooks: non-zero only when handled.
+    virtual int OnControlMouseMove(UINT flags, MPoint pt);
+    virtual int OnControlSetCursor(UINT flags, MPoint pt);
+    virtual int OnControlLButtonDown(UINT flags, MPoint pt);
+    virtual int OnControlLButtonUp(UINT flags, MPoint pt);
+    virtual int OnControlLButtonDblClk(UINT flags, MPoint pt);
+    virtual int OnControlScroll(int type, UINT direction, MPoint pt);
+    virtual int OnControlRButtonDown(UINT flags, MPoint pt);
+    virtual int OnControlRButtonUp(UINT flags, MPoint pt);
+    virtual int OnControlRButtonDblClk(UINT flags, MPoint pt);
+    virtual int OnControlKeyDown(UINT key, UINT count, UINT modifiers);
+    // Unused hook.
+    virtual void OnPositionChange();
+    // Invalidates a part of the window (the whole window when layered).
+    virtual void InvalidateRect(const RECT* rect, BOOL erase);
+
+    // --- binding ---
+    // Stores the manager and calls InitControl with it.
+    void SetManager(PaintManager* manager);
+
+    // --- geometry and state (repaint senders) ---
+    void SetRect(MRect rect);
+    void SetRect(int x, int y, int cx, int cy);
+    void SetVisible(int visible);
+    void SetVisible(int visible, int notify);
+    void SetEnabled(int enabled);
+    // Repaints the control's rectangle when visible or forced.
+    void UpdateControl(int flag, int force);
+    // Repaints the given rectangle when visible or forced (note the order force, flag).
+    void UpdateControl(MRect rect, int force, int flag);
+    // Requests a state-only repaint and sets the animate flag to (still == 0).
+    void UpdateAControl(int still, int force);
+    // 1 when every parent up to the frame is visible.
+    int IsParentVisible();
+
+    // --- children ---
+    // Depth-first search by id: controls, then areas; no lock.
+    MControl* GetControl(UINT id);
+    // Deletes a child control; returns 0.
+    int RemoveControl(MControl* child);
+    // Deletes every area and every control.
+    void RemoveAllControl();
+    // The live control list.
+    std::list<MControl*>* GetControls();
+    // The live area list.
+    std::list<MControl*>* GetAreas();
+
+    // --- drawing and frame cache ---
+    // Draws areas, the control and its children when visible and inside clip.
+    void Draw(HDC& hdc, MRect clip);
+    // Marks the cache current and (re)makes the memory surface for a new size.
+    void UpdateMemDC(HDC& hdc, int cx, int cy);
+    int GetUpdate();
+    // Always remakes the animation surface; sets the animate flag.
+    void UpdateAnimateDC(HDC& hdc, int cx, int cy);
+    // The frame cache's DC and bitmap (null until the first UpdateMemDC).
+    HDC GetMemDC() const { return m_memSurface.DC(); }
+    HBITMAP GetMemBitmap() const { return m_memSurface.Bitmap(); }
+    HDC GetAnimateDC() const { return m_animSurface.DC(); }
+
+    // --- tooltip and cursor ---
+    void SetTooltip(LPCWSTR text);
+    MString GetTooltip();
+    // Shows text in the window's tooltip now and becomes its owner.
+    void SetTooltip(MString text, MRect rect);
+    void ClearTooltip();
+    void SetTooltipCtrlID(int id);
+    int GetTooltipCtrlID();
+    // Loads a system cursor by name ("arrow", "wait", "cross", "sizewe", "sizens", "hand", "help").
+    int SetCursorEx(LPCWSTR name);
+
+    // --- focus, timers, messages ---
+    int OnFocus(int focus);
+    int IsFocusControl();
+    // Registers for the window's multimedia ticks.
+    void AddMTimer();
+    HBITMAP GetDropBitmap();
+    // Sends a notification with this control's id to the parent.
+    LRESULT SendMessageW(UINT code, UINT wParam, LONG lParam);
+
+    // --- dispatch through the tree (non-virtual) ---
+    int OnMouseMove(UINT flags, MPoint pt);
+    int OnLButtonDown(UINT flags, MPoint pt);
+    int OnLButtonUp(UINT flags, MPoint pt);
+    int OnLButtonDblClk(UINT flags, MPoint pt);
+    int OnRButtonDown(UINT flags, MPoint pt);
+    int OnRButtonUp(UINT flags, MPoint pt);
+    int OnRButtonDblClk(UINT flags, MPoint pt);
+    int OnScroll(int type, UINT direction, MPoint pt);
+    int OnKeyDown(UINT key, UINT count, UINT modifiers);
+    int OnKeyUp(UINT key, UINT count, UINT modifiers);
+    int OnTimer();
+
+    // --- accessors ---
+    MObject* GetParantObject() { return m_pParent; }
+    void SetParent(MObject* parent) { m_pParent = parent; }
+    PaintManager* GetManager() { return m_pManager; }
+    UINT GetControlID() { return m_uID; }
+    MRect GetRect() { return m_rcControl; }
+    int IsVisible() { return m_bVisible; }
+    int IsEnabled() { return m_bEnabled; }
+    int IsDragDrop() { return m_bDragDrop; }
+    void SetDragDrop(int drag) { m_bDragDrop = drag; }
+    int GetRresponse() { return m_bResponse; }
+    void SetRresponse(int response) { m_bResponse = response; }
+    int IsTabStop() { return m_bTabStop; }
+    void SetTabStop(int tabStop) { m_bTabStop = tabStop; }
+    int GetDblClk() { return m_bDblClk; }
+    int IsFocused() { return m_bFocused; }
+    int IsRunTimer() { return m_bRunTimer; }
+    void SetRunTimer(int run) { m_bRunTimer = run; }
+    int UseImageECM() { return m_bUseImage; }
+    int IsKeyDown() { return m_bKeyDown; }
+    MControl* GetNextFocusableControl(MControl*) { return nullptr; }
+    MControl* GetPrevFocusableControl(MControl*) { return nullptr; }
+    MControl* GetFocusControl(MControl*) { return nullptr; }
+    MControl* GetHotChild() { return m_pHotChild; }
+
+    // Deletes a control that was unlinked from its owner: first every
+    // reference the manager keeps to it and its descendants goes (so no tick
+    // or message reaches it while it is destroyed), then the object.
+    static void DestroyControl(MControl* control);
+    // Called by the manager when a descendant is forgotten: drops the hot child.
+    void ForgetChild(MControl* child);
+
+protected:
+    // Layout helper: edge, centre or percent placement between low and high.
+    int PositionItem2Value(const POSITION_ITEM& item, int low, int high);
+    // Sends OnControlUpdate(rect, flag, this) to the parent, if any.
+    void RequestUpdate(const MRect& rect, int flag);
+
+    MObject* m_pParent;
+    PaintManager* m_pManager;
+    UINT m_uID;
+    MRect m_rcControl;
+    int m_bVisible;
+    int m_bEnabled;
+    int m_bDragDrop;
+    int m_bResponse;
+    int m_bTabStop;
+    int m_bDblClk;
+    int m_bPressed;
+    int m_bKeyDown;
+    int m_bFocused;
+    UINT m_uAccelKey;
+    UINT m_uAccelModifiers;
+    int m_bUpdate;
+    int m_bAnimate;
+    int m_bRunTimer;
+    int m_bRunning;
+    int m_bUseImage;
+    std::list<MControl*> m_areas;
+    std::list<MControl*> m_controls;
+    CriticalSection m_csAreas;
+    CriticalSection m_csControls;
+    MControl* m_pHotChild;
+    MemorySurface m_memSurface;
+    MemorySurface m_animSurface;
+    MString m_strTooltip;
+    HCURSOR m_hCursor;
+    int m_bLeaveTrack;
+    int m_bDblClkNotify;
+    int m_bKeyNotify;
+    int m_bMouseOutside;
+};
+
+} // namespace Qelvo

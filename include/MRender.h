@@ -1,0 +1,75 @@
+// Stateless drawing functions: images, image strips, nine-grid skins, fades,
+// gradients, rounded rectangles, text and BMP files.
+#pragma once
+#include "QelvoDefs.h"
+#include "MString.h"
+
+namespace Qelvo {
+
+class QELVO_API MRender {
+public:
+    // Loads an image file with GDI+; null on failure.
+    static Gdiplus::Image* LoadImageFromFile(MString path);
+    // Loads an image resource (id, type) of a module; null when missing.
+    static Gdiplus::Image* LoadImageFromIDResource(UINT id, MString type, HINSTANCE instance);
+    // The icon associated with a file; null for a path of MAX_PATH characters or more.
+    static HICON LoadIconFromFile(MString path);
+
+    static void FillSolidRect(HDC& hdc, const RECT* rect, COLORREF colour);
+    static void FillSolidRect(HDC& hdc, int x, int y, int cx, int cy, COLORREF colour);
+    // Fills with a GDI+ brush; nothing for alpha 0.
+    static void DrawColor(HDC hdc, const RECT& rect, DWORD argb);
+    // Does nothing.
+    static void DrawRectangle(HDC& hdc, MRect rect, int a, int b, int c);
+    // Turns pure black (any alpha) into 0x..000001.
+    static void CheckAlphaColor(DWORD& colour);
+    // GDI text in a colour and font; 0 for null text.
+    static int DrawTextW(HDC hdc, MRect& rect, LPCWSTR text, COLORREF colour, HFONT font, UINT format);
+    static HDC CreateCompatibleDC(HDC hdc);
+    static HBITMAP CreateCompatibleBitmap(HDC hdc, int cx, int cy);
+    static BOOL BitBlt(HDC dst, int x, int y, int cx, int cy, HDC src, int sx, int sy);
+    static BOOL BitBlt(HDC dst, int x, int y, int cx, int cy, HDC src, int sx, int sy, DWORD rop);
+    // A 32-bit bottom-up DIB section; bits receives the pixels.
+    static HBITMAP CreateARGB32Bitmap(HDC hdc, int w, int h, BYTE** bits);
+
+    // Nine-grid draw of a source rectangle with one corner size.
+    static void DrawImageFrame(Gdiplus::Graphics& g, Gdiplus::Image* image, MRect dest,
+                               int sx, int sy, int sw, int sh, int corner);
+    // Nine-grid draw with four margins.
+    static void DrawImageFrameMID(Gdiplus::Graphics& g, Gdiplus::Image* image, MRect dest,
+                                  int sx, int sy, int sw, int sh, int left, int top, int right, int bottom);
+
+    // Row-by-row fade from src onto dst; returns the last alpha.
+    static int DrawVerticalTransition(HDC& dst, HDC& src, MRect dstRect, MRect srcRect, int from, int to);
+    // Column-by-column fade.
+    static int DrawHorizontalTransition(HDC& dst, HDC& src, MRect dstRect, MRect srcRect, int from, int to);
+    // Radial fade of the bottom-right n x n square.
+    static void DrawRightBottomTransition(HDC& dst, HDC& src, MRect rect, int n, DWORD unused);
+
+    // Two-colour gradient, blended when the mean alpha is below 255.
+    static void DrawGradient(HDC hdc, const RECT& rect, DWORD first, DWORD second, bool vertical, int steps);
+    // AlphaBlend done in software; 0 when a DC or DIB cannot be made.
+    static int SoftwareAlphaBlend(HDC dst, int dx, int dy, int dw, int dh, HDC src, int sx, int sy,
+                                  int sw, int sh, BLENDFUNCTION blend);
+
+    // Rounded rectangle whose radii are the size divided by ratio, halved.
+    static void DrawRoundRectange(Gdiplus::Graphics& g, float x, float y, float w, float h, float ratio,
+                                  Gdiplus::Color pen, float penWidth, bool fill, Gdiplus::Color fillColour);
+    // Filled rounded rectangle with one radius.
+    static void DrawRoundRectange(Gdiplus::Graphics& g, float x, float y, float w, float h, float radius,
+                                  Gdiplus::Color fill);
+
+    static Gdiplus::Size GetTextBounds(const Gdiplus::Font& font, const Gdiplus::StringFormat& format, MString text);
+    static Gdiplus::Size GetTextBounds(const Gdiplus::Font& font, const Gdiplus::StringFormat& format, int width,
+                                       MString text);
+    static Gdiplus::Size GetTextBounds(const Gdiplus::Font& font, MString text);
+    // Offset of an inner box by DT_CENTER/DT_RIGHT and DT_VCENTER/DT_BOTTOM.
+    static MPoint GetOriginPoint(int outerW, int outerH, int innerW, int innerH, UINT hAlign, UINT vAlign);
+    // The same inside a rectangle, two pixels lower.
+    static MPoint GetOriginPoint(MRect rect, int w, int h, UINT hAlign, UINT vAlign);
+
+    // Writes a BMP file; 0 when reading the bitmap or writing the file fails.
+    static int SaveBitmapToFile(HBITMAP bitmap, MString path);
+};
+
+} // namespace Qelvo

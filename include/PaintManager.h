@@ -1,0 +1,320 @@
+// The per-window manager of windowless controls: registry and lifetime,
+// message routing, painting, timers, caret, tooltip, balloon, caches, drag
+// and drop. One is embedded in every frame, popup and menu window.
+#pragma once
+#include "QelvoDefs.h"
+#include "MString.h"
+#include "QelvoHandles.h"
+#include "MControl.h"
+#include "MTimer.h"
+#include "DragDrop.h"
+#include "MShadow.h"
+#include <list>
+#include <map>
+#include <set>
+#include <vector>
+
+namespace Qelvo {
+
+class MWindow;
+class MAirBladder;
+class MRichEdit;
+
+// One cached skin image, owned by the paint manager's image cache.
+struct QELVO_API ImgResInfo {
+    ImgResInfo();
+    ~ImgResInfo();
+    Gdiplus::Image* image;  // owned
+    int frameWidth;          // image width / frame count
+    int frameHeight;         // image height
+    int frameCount;          // frame count of the first request
+    MString path;            // relative path ("" for a resource)
+    UINT resourceId;         // resource id (0 for a path)
+};
+
+// One window timer of a control.
+struct ControlTimer {
+    HWND hwnd;           // the managed window when the timer was made
+    UINT key;            // the control's own key
+    UINT timerId;        // Win32 timer id on the window
+    int killed;          // 1 after KillTimer(control, key); re-armed with the same id
+    MControl* control;   // receives the ticks
+};
+
+// Window timer ids the manager keeps for itself.
+enum {
+    TIMER_ID_OVERLAY_HOST = 66,
+    TIMER_ID_OVERLAY_FADE = 88,
+    TIMER_ID_OVERLAY_PROGRESS = 99,
+    TIMER_ID_CARET = 6553,
+    CONTROL_TIMER_ID_RANGE = 240,
+    TOOLTIP_TOOL_ID = 1313,
+};
+
+class QELVO_API PaintManager : public CMTimer, public CIDropTarget {
+public:
+    PaintManager();
+    virtual ~PaintManager();
+
+    // --- CMTimer ---
+    using CMTimer::OnMTimer;
+    // The window's multimedia tick: runs the registered controls' timers.
+    void OnMTimer(UINT id) override;
+
+    // --- CIDropTarget ---
+    // A drop on the window: becomes STM_SETIMAGE with a bitmap.
+    bool OnDrop(FORMATETC* format, STGMEDIUM& medium, DWORD* effect) override;
+
+    // ===== start and end =====
+    // Binds the manager to its window (DC, drop target, scroll skins, built-in font).
+    void Init(HWND hwnd, MWindow* owner);
+    // Releases everything the window needed; only when initialised.
+    void DestroyData();
+    // DestroyData when hwnd is the managed window.
+    void OnDestroyMessage(HWND hwnd);
+    // DestroyData, then 1.
+    int PostNcDestroy();
+
+    // ===== control registry =====
+    // Constructs a control by class name; kind 0 area, 1 control, other: unregistered.
+    MControl* CreateControl(int kind, MObject* parent, LPCWSTR className, UINT id, MRect rect,
+                            LPCWSTR text, int a, int b);
+    MControl* CreateArea(MObject* parent, LPCWSTR className, UINT id, MRect rect, LPCWSTR text, int a, int b);
+    MControl* CreateControl(MObject* parent, LPCWSTR className, UINT id, MRect rect, LPCWSTR text, int a, int b);
+    // Controls in list order, then areas, each with its descendants; null on a miss.
+    MControl* GetControl(UINT id);
+    // Deletes a top-level control (areas are not searched).
+    void RemoveControl(MControl* control);
+    void ClearAreaControls();
+    void ClearControls();
+    void ClearAllControls();
+    // The live control list.
+    std::list<MControl*>* GetControls();
+    // The live area list.
+    std::list<MControl*>* GetAreas();
+    // The owner window object given to Init.
+    MWindow* GetMDialog();
+
+    // Drops every reference the manager keeps to control and its descendants
+    // (hover, focus, caret owner, tooltip owner, drag source, control timers,
+    // multimedia-tick entries). Called once for every control that goes.
+    void ForgetControl(MControl* control);
+    // Forgets an unlinked control, then deletes it: at once, or after the
+    // message or tick that is walking the lists returns.
+    void DisposeControl(MControl* control);
+
+    // ===== accessors and window calls =====
+    HWND GetPaintWnd();
+    HWND GetToolTipWnd();
+    HDC GetPaintDC();
+    void GetClientRect(MRect& rect);
+    void GetWindowRect(MRect& rect);
+    void GetClientSize(int& width, int& height);
+    void SetCaptionRect(MRect rect);
+    void GetCaptionRect(MRect& rect);
+    void SetWindowMaxSize(int w, int h);
+    void GetWindowManSize(int& w, int& h);
+    void SetWindowMixSize(int w, int h);
+    void GetWindowMinSize(int& w, int& h);
+    HWND SetCapture();
+    BOOL ReleaseCapture();
+    int IsCaptured();
+    void SetLayeredWindow(int layered);
+    int IsLayered();
+    void EnableWndDrag(int enable);
+    LRESULT SendMessageW(UINT msg, WPARAM wParam, LPARAM lParam);
+    LRESULT PostMessageW(UINT msg, WPARAM wParam, LPARAM lParam);
+    void SetScrollResID(UINT vertical, UINT horizontal);
+    UINT GetScrollVID();
+    UINT GetScrollHID();
+    COLORREF GetDefaultEnabledColor();
+    void SetDefaultEnabledColor(COLORREF colour);
+    int IsInitialised() const { return m_bInit; }
+
+    // ===== message routing =====
+    // The router: non-zero means answered.
+    LRESULT OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+    // Tab order and tooltip relay inside a modal loop; 1 when consumed.
+    int PreTranslateMessage(MSG* msg);
+    void SetFocusControl(MControl* control);
+    MControl* GetFocusControl();
+    MControl* GetHoverControl();
+    MControl* GetNextFocusableControl();
+    MControl* GetPrevFocusableControl();
+
+    // ===== painting and repaint =====
+    // The WM_PAINT handler; 0 when there is no update region.
+    int OnPaint();
+    void DrawBackImage(Gdiplus::Graphics& graphics, MRect client);
+    void DrawControl(HDC& hdc, MRect clip);
+    void DrawCaret(HDC hdc, const MRect& paintRect);
+    // Receives a repaint request from a top-level control.
+    LRESULT OnControlUpdate(MRect rect, int flag, MControl* control);
+    void InvalidateRect(MRect rect, BOOL erase);
+    void Invalidate();
+    void SetBackMode(enumBackMode mode, int corner);
+    void SetBackColor(COLORREF background, COLORREF border);
+    COLORREF GetBackColor() const { return m_crBack; }
+    int LoadBKImage(MString path);
+    int LoadBKImage(UINT id, MString type);
+    // Overlay message box.
+    void SetMessage(MString text, MRect rect, int fontSize);
+    // Overlay with a progress value.
+    void SetProgress(int progress, MString text, MRect rect);
+    HFONT GetGDIFont();
+    void ClearGDIFont();
+
+    // ===== timers, caret, tooltip, balloon, shadow =====
+    int SetTimer(MControl* control, UINT key, UINT elapse);
+    int KillTimer(MControl* control, UINT key);
+    void KillTimer(MControl* control);
+    void ClearTimers();
+    void SetMTimer(UINT ms);
+    void KillMTimer(UINT id);
+    void KillMTimer();
+    // Registers a control for the window's multimedia ticks (once).
+    int AddMTimer(MControl* control);
+    int DeleteTimer(MControl* control);
+    int CreateCaret(HBITMAP bitmap, int width, int height);
+    int SetCaretPos(MRichEdit* owner, int x, int y);
+    int ShowCaret(int show);
+    MRichEdit* GetCurrentCaretObject();
+    void SetTooltip(LPCWSTR text, MRect rect);
+    void ClearTooltip();
+    int GetTooltipCtrlID();
+    void SetTooltipCtrlID(int id);
+    int SetAirBladderMsg(LPCWSTR text, POINT pt, AIRBLADDER_TYPE type, AIRBLADDER_MODE mode);
+    int ShowAirBladder(int show, int ownerId);
+    MAirBladder* GetAirBladder() { return m_pAirBladder; }
+    void CreateShadow(int show, bool flag);
+    void SetShadowShow(int show);
+    int SetSize(int size);
+    int SetSharpness(UINT sharpness);
+    int SetDarkness(UINT darkness);
+    int SetPosition(int x, int y);
+    int SetShadowColor(COLORREF colour);
+    void SetShadowImage(LPCWSTR path, MRect margins);
+    void SetShadowImage(UINT id, MRect margins);
+    void DisableShadow(int disable);
+    MShadow* GetShadow() { return &m_shadow; }
+
+    // ===== image and font caches =====
+    ImgResInfo* AddImgResInfo(LPCWSTR path, int frames);
+    ImgResInfo* AddImgResInfo(UINT id, MString type, int frames, int fromApp);
+    void ClearImgResInfo();
+    void AddGDITempFont(UINT id, MString type);
+    Gdiplus::FontFamily* AddTempFont(LPCWSTR name, LPCWSTR filePath);
+    Gdiplus::FontFamily* AddTempFont(LPCWSTR name, UINT id);
+    Gdiplus::FontFamily* FindTempFont(LPCWSTR name);
+    void ClearTempFont();
+
+    // ===== drag and drop =====
+    int InitDragDrop();
+    HBITMAP GetDropBitmap(MControl* control, MRect rect, DWORD unused);
+    HBITMAP GenerateBitmap(MControl* control, MRect rect, DWORD colour);
+
+protected:
+    // Router handlers.
+    int OnMouseMove(UINT flags, MPoint pt);
+    int OnMouseLeave();
+    int OnMouseWheel(UINT keys, short delta, MPoint pt);
+    int OnLButtonDown(UINT flags, MPoint pt);
+    int OnLButtonUp(UINT flags, MPoint pt);
+    int OnLButtonDblClk(UINT flags, MPoint pt);
+    int OnRButtonDown(UINT flags, MPoint pt);
+    int OnRButtonUp(UINT flags, MPoint pt);
+    int OnKeyDown(WPARAM vk, LPARAM lParam);
+    int OnKeyUp();
+    int OnGetMinMaxInfo(MINMAXINFO* info);
+    int OnNcActivate(WPARAM active);
+    int OnCreate();
+    int OnSize();
+    int OnMouseHover();
+    int OnRButtonDblClk();
+    int OnNcHitTest();
+    int OnNcCalcSize();
+    int OnWindowPosChanging();
+    int OnWindowPosChanged(WINDOWPOS* pos);
+    int OnNcPaint();
+    int OnDestroy();
+    // WM_TIMER: caret, overlay and control timers.
+    void OnTimerMessage(UINT id);
+    // Runs a control drag with the armed drag image (returns when it ends).
+    void RunControlDrag();
+    // Invalidates rect, or the whole window with erase when layered.
+    void InvalidateRule(const MRect& rect);
+
+    // Dispatch depth guard: while a message or tick walks the lists, controls
+    // removed from them are deleted only when the walk returns.
+    void EnterDispatch();
+    void LeaveDispatch();
+
+protected:
+    MWindow* m_pOwner;
+    int m_bInit;
+    HWND m_hWnd;
+    HDC m_hDC;
+    COLORREF m_crBack;
+    COLORREF m_crBorder;
+    MRect m_rcCaption;
+    int m_nMaxWidth, m_nMaxHeight;
+    int m_nMinWidth, m_nMinHeight;
+    POINT m_ptDrag;
+    int m_bDragArmed;
+    GdiObject<HBITMAP> m_hDragImage;
+    int m_bLayered;
+    Gdiplus::Image* m_pBackImage;
+    int m_nBackWidth, m_nBackHeight;
+    MShadow m_shadow;
+    MString m_strOverlay;
+    int m_nOverlayAlpha;
+    int m_nProgressShown, m_nProgressTarget;
+    MRect m_rcOverlay;
+    UINT m_uMTimerId;
+    UINT m_uLastTimerId;
+    int m_bActive;
+    int m_bMouseTracking;
+    int m_bLeftPressed;
+    int m_bCaptured;
+    int m_bWndDrag;
+    UINT m_uScrollVID, m_uScrollHID;
+    COLORREF m_crDefaultEnabled;
+    MControl* m_pHover;
+    MControl* m_pFocus;
+    int m_nTooltipOwner;
+    HWND m_hTooltip;
+    MAirBladder* m_pAirBladder;
+    int m_nAirBladderOwner;
+    std::list<MControl*> m_areas;
+    std::list<MControl*> m_controls;
+    std::list<MControl*> m_mtimerControls;
+    CriticalSection m_csAreas;
+    CriticalSection m_csControls;
+    CriticalSection m_csMTimer;
+    enumBackMode m_backMode;
+    int m_nBackCorner;
+    MRect m_rcCaret;
+    int m_nCaretPhase;
+    int m_bCaretShown;
+    MRichEdit* m_pCaretOwner;
+    std::map<MString, ImgResInfo*> m_imagesByPath;
+    std::map<UINT, ImgResInfo*> m_imagesByAppId;
+    std::map<UINT, ImgResInfo*> m_imagesByLibId;
+    CriticalSection m_csImages;
+    std::list<ControlTimer*> m_timers;
+    CriticalSection m_csTimers;
+    std::map<MString, Gdiplus::FontFamily*> m_fonts;
+    std::list<HANDLE> m_fontResources;
+    CriticalSection m_csFonts;
+    GdiObject<HFONT> m_hOverlayFont;
+    int m_nOverlayFontSize;
+
+    // Sound-lifetime bookkeeping (guarded by the control lock).
+    MControl* m_pDragSource;                 // the control that armed the drag
+    std::set<MControl*> m_unregistered;      // kind-2 controls made here
+    std::vector<MControl*> m_graveyard;      // unlinked during a walk, deleted after it
+    int m_nDispatchDepth;
+    int m_bDropRegistered;
+};
+
+} // namespace Qelvo

@@ -1,0 +1,146 @@
+#include "TestSupport.h"
+#include <gtest/gtest.h>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace QelvoTest {
+
+void PumpFor(DWORD ms) {
+    DWORD start = GetTickCount();
+    MSG msg;
+    while (GetTickCount() - start < ms) {
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+    }
+}
+
+bool PumpUntil(const std::function<bool()>& pred, DWORD timeoutMs) {
+    DWORD start = GetTickCount();
+    MSG msg;
+    for (;;) {
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        if (pred()) return true;
+        if (GetTickCount() - start >= timeoutMs) return pred();
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+    }
+}
+
+COLORREF WindowPixel(HWND hwnd, int x, int y) {
+    HDC dc = GetDC(hwnd);
+    COLORREF c = GetPixel(dc, x, y);
+    ReleaseDC(hwnd, dc);
+    return c;
+}
+
+COLORREF DcPixel(HDC dc, int x, int y) { return GetPixel(dc, x, y); }
+
+DWORD DibPixel(HBITMAP dib, int x, int y) {
+    DIBSECTION ds = {};
+    if (GetObjectW(dib, sizeof(ds), &ds) != sizeof(ds) || !ds.dsBm.bmBits) return 0;
+    GdiFlush();
+    int h = ds.dsBmih.biHeight;
+    int row = h > 0 ? (h - 1 - y) : y;
+    const BYTE* bits = (const BYTE*)ds.dsBm.bmBits + row * ds.dsBm.bmWidthBytes + x * 4;
+    return *(const DWORD*)bits;
+}
+
+std::wstring ExeFolder() {
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring s(path);
+    size_t slash = s.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? L"" : s.substr(0, slash + 1);
+}
+
+std::wstring SkinFolder() {
+    std::wstring dir = ExeFolder() + L"Skin\\";
+    CreateDirectoryW(dir.c_str(), nullptr);
+    return dir;
+}
+
+static bool PngEncoder(CLSID* clsid) {
+    UINT num = 0, size = 0;
+    Gdiplus::GetImageEncodersSize(&num, &size);
+    if (!size) return false;
+    std::vector<BYTE> buf(size);
+    auto* codecs = (Gdiplus::ImageCodecInfo*)buf.data();
+    Gdiplus::GetImageEncoders(num, size, codecs);
+    for (UINT i = 0; i < num; ++i)
+        if (wcscmp(codecs[i].MimeType, L"image/png") == 0) { *clsid = codecs[i].Clsid; return true; }
+    return false;
+}
+
+bool MakeSkinPng(const std::wstring& name, int w, int h, const std::function<DWORD(int, int)>& colour) {
+    std::wstring path = SkinFolder() + name;
+    size_t slash = path.find_last_of(L"\\/");
+    if (slash != std::wstring::npos) CreateDirectoryW(path.substr(0, slash).c_str(), nullptr);
+    Gdiplus::Bitmap bmp(w, h, PixelFormat32bppARGB);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) bmp.SetPixel(x, y, Gdiplus::Color(colour(x, y)));
+    CLSID clsid;
+    if (!PngEncoder(&clsid)) return false;
+    return bmp.Save(path.c_str(), &clsid, nullptr) == Gdiplus::Ok;
+}
+
+void RemoveSkinFile(const std::wstring& name) { DeleteFileW((SkinFolder() + name).c_str()); }
+
+bool ColourNear(COLORREF a, COLORREF b, int tol) {
+    return abs((int)GetRValue(a) - (int)GetRValue(b)) <= tol && abs((int)GetGValue(a) - (int)GetGValue(b)) <= tol &&
+           abs((int)GetBValue(a) - (int)GetBValue(b)) <= tol;
+}
+
+static LRESULT CALLBACK PlainProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcW(h, m, w, l); }
+
+HWND MakePlainWindow(int w, int h, const wchar_t* title) {
+    static bool registered = false;
+    if (!registered) {
+        WNDCLASSW wc = {};
+        wc.lpfnWndProc = PlainProc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"QelvoTestPlain";
+        wc.hbrBackground = (HBRUSH)GetStockObject(WHITE_BRUSH);
+        RegisterClassW(&wc);
+        registered = true;
+    }
+    RECT rc = {0, 0, w, h};
+    AdjustWindowRect(&rc, WS_POPUP, FALSE);
+    HWND hwnd = CreateWindowExW(0, L"QelvoTestPlain", title, WS_POPUP | WS_VISIBLE, 10, 10, rc.right - rc.left,
+                                rc.bottom - rc.top, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    UpdateWindow(hwnd);
+    return hwnd;
+}
+
+struct Watchdog {
+    HANDLE done;
+    DWORD timeout;
+    const char* what;
+};
+
+static DWORD WINAPI WatchdogThread(LPVOID p) {
+    auto* w = (Watchdog*)p;
+    if (WaitForSingleObject(w->done, w->timeout) == WAIT_TIMEOUT) {
+        fprintf(stderr, "WATCHDOG: %s did not finish in %lu ms (deadlock?)\n", w->what, (unsigned long)w->timeout);
+        fflush(stderr);
+        TerminateProcess(GetCurrentProcess(), 3);
+    }
+    return 0;
+}
+
+void WithWatchdog(DWORD timeoutMs, const std::function<void()>& fn, const char* what) {
+    Watchdog w{CreateEventW(nullptr, TRUE, FALSE, nullptr), timeoutMs, what};
+    HANDLE t = CreateThread(nullptr, 0, WatchdogThread, &w, 0, nullptr);
+    fn();
+    SetEvent(w.done);
+    WaitForSingleObject(t, INFINITE);
+    CloseHandle(t);
+    CloseHandle(w.done);
+}
+
+} // namespace QelvoTest

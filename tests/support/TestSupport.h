@@ -1,0 +1,34 @@
+// Shared helpers of the tests: message pumping, pixel reads, PNG fixtures.
+#pragma once
+#include "Qelvo.h"
+#include <functional>
+#include <string>
+
+namespace QelvoTest {
+
+// Pumps the thread's messages for ms milliseconds.
+void PumpFor(DWORD ms);
+// Pumps until pred holds or timeout ms pass; returns pred's last answer.
+bool PumpUntil(const std::function<bool()>& pred, DWORD timeoutMs = 3000);
+// The colour (COLORREF) of a client pixel of a window, read from its DC.
+COLORREF WindowPixel(HWND hwnd, int x, int y);
+// The colour (COLORREF) of a pixel of a DC.
+COLORREF DcPixel(HDC dc, int x, int y);
+// The raw 32-bit value (0xAARRGGBB) of a pixel of a 32-bit DIB section.
+DWORD DibPixel(HBITMAP dib, int x, int y);
+// Folder of the test executable, with a trailing backslash.
+std::wstring ExeFolder();
+// The "Skin\" folder beside the executable (created on demand).
+std::wstring SkinFolder();
+// Writes a PNG of w x h into the skin folder (relative name); colour(x, y) gives ARGB.
+bool MakeSkinPng(const std::wstring& name, int w, int h, const std::function<DWORD(int, int)>& colour);
+// Deletes a file of the skin folder.
+void RemoveSkinFile(const std::wstring& name);
+// True when two COLORREFs differ by at most tol in every channel.
+bool ColourNear(COLORREF a, COLORREF b, int tol = 2);
+// Makes a visible top-level test window (plain class) of the given client size.
+HWND MakePlainWindow(int w, int h, const wchar_t* title = L"qelvo-test");
+// Runs fn on a watchdog: fails the test (and aborts the process) after timeoutMs.
+void WithWatchdog(DWORD timeoutMs, const std::function<void()>& fn, const char* what);
+
+} // namespace QelvoTest
