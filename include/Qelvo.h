@@ -12,3 +12,4 @@
 #include "MShadow.h"
 #include "PaintManager.h"
 #include "MDialog.h"
+#include "MControlFont.h"
