@@ -13,3 +13,4 @@
 #include "PaintManager.h"
 #include "MDialog.h"
 #include "MControlFont.h"
+#include "MImageList.h"
