@@ -4,7 +4,9 @@
 #include "QelvoDefs.h"
 #include "MString.h"
 #include "QelvoHandles.h"
+#include <algorithm>
 #include <list>
+#include <vector>
 
 namespace Qelvo {
 
@@ -38,6 +40,7 @@ struct POSITION_ITEM {
 // A windowless control: rectangle, state flags, two owned child lists and a
 // frame cache of its rendered states.
 class QELVO_API MControl : public MObject {
+    friend class PaintManager;
 public:
     MControl(MObject* parent, UINT id, MRect rect, int visible, int enabled, int response);
     virtual ~MControl();
@@ -246,6 +249,26 @@ protected:
     int m_bDblClkNotify;
     int m_bKeyNotify;
     int m_bMouseOutside;
+
+private:
+    // Calls fn for each child of list in the order it had when the walk
+    // began, skipping children unlinked meanwhile (a handler may remove its
+    // siblings); stops when fn returns true. The caller holds the list's lock.
+    template <class Fn>
+    static void WalkChildren(std::list<MControl*>& list, Fn fn) {
+        std::vector<MControl*> children(list.begin(), list.end());
+        for (size_t i = 0; i < children.size(); ++i) {
+            MControl* child = children[i];
+            if (i > 0 && std::find(list.begin(), list.end(), child) == list.end()) continue;
+            if (fn(child)) return;
+        }
+    }
+    // The point a child sees: the raw window point for a container's scroll
+    // bars (ids 1 and 2), the translated point for every other child.
+    static MPoint PointForChild(MControl* child, const MPoint& raw, const MPoint& translated) {
+        UINT id = child->m_uID;
+        return (id == ID_PANEL_VSCROLL || id == ID_PANEL_HSCROLL) ? raw : translated;
+    }
 };
 
 } // namespace Qelvo

@@ -1,0 +1,412 @@
+// The control object model: identity, state, child lists, drawing of the
+// control tree, the frame cache and the senders of repaint requests.
+#include "MControl.h"
+#include "PaintManager.h"
+#include <cwchar>
+#include <utility>
+
+namespace Qelvo {
+
+namespace {
+
+const wchar_t kControlClassName[] = L"MControl";
+const wchar_t kDialogClassName[] = L"MDialog";
+
+// Placement kinds of POSITION_ITEM.
+enum { POSITION_EDGE = 0, POSITION_CENTRE = 1, POSITION_PERCENT = 2 };
+
+// The cursor names SetCursorEx understands and the system cursors they load.
+struct NamedCursor {
+    const wchar_t* name;
+    LPCWSTR id;
+};
+const NamedCursor kNamedCursors[] = {
+    {L"arrow", IDC_ARROW}, {L"wait", IDC_WAIT},     {L"cross", IDC_CROSS}, {L"sizewe", IDC_SIZEWE},
+    {L"sizens", IDC_SIZENS}, {L"hand", IDC_HAND}, {L"help", IDC_HELP},
+};
+
+bool RectsMeet(const RECT& a, const RECT& b) {
+    RECT r;
+    return ::IntersectRect(&r, &a, &b) != 0;
+}
+
+} // namespace
+
+// ===== MObject =====
+
+MObject::~MObject() {}
+
+int MObject::IsClass(LPCWSTR name) {
+    LPCWSTR own = GetClassNameW();
+    if (!name || !own) return 0;
+    return wcscmp(name, own) == 0 ? 1 : 0;
+}
+
+LPCWSTR MObject::GetClassNameW() const { return nullptr; }
+LPCWSTR MObject::GetObjectClass() { return nullptr; }
+LPCWSTR MObject::BaseObjectClassName() { return nullptr; }
+LRESULT MObject::OnBaseMessage(UINT, UINT, UINT, LONG) { return 0; }
+LRESULT MObject::OnControlUpdate(MRect, int, MControl*) { return 0; }
+
+// ===== MControl: construction and end =====
+
+MControl::MControl(MObject* parent, UINT id, MRect rect, int visible, int enabled, int response)
+    : m_pParent(parent),
+      m_pManager(nullptr),
+      m_uID(id),
+      m_rcControl(rect),
+      m_bVisible(visible),
+      m_bEnabled(enabled),
+      m_bDragDrop(0),
+      m_bResponse(response),
+      m_bTabStop(0),
+      m_bDblClk(0),
+      m_bPressed(0),
+      m_bKeyDown(0),
+      m_bFocused(0),
+      m_uAccelKey(0),
+      m_uAccelModifiers(0),
+      m_bUpdate(0),
+      m_bAnimate(0),
+      m_bRunTimer(0),
+      m_bRunning(0),
+      m_bUseImage(0),
+      m_pHotChild(nullptr),
+      m_hCursor(nullptr),
+      m_bLeaveTrack(0),
+      m_bDblClkNotify(0),
+      m_bKeyNotify(0),
+      m_bMouseOutside(1) {}
+
+MControl::~MControl() {
+    RemoveAllControl();
+    // A host may delete a control directly; the manager must not keep it.
+    if (m_pManager) m_pManager->ForgetControl(this);
+    // The two surfaces and the locks free themselves.
+}
+
+void MControl::DestroyControl(MControl* control) {
+    if (!control) return;
+    if (PaintManager* manager = control->m_pManager)
+        manager->DisposeControl(control);
+    else
+        delete control;
+}
+
+void MControl::ForgetChild(MControl* child) {
+    Lock lock(m_csControls);
+    if (m_pHotChild == child) m_pHotChild = nullptr;
+}
+
+void MControl::SetManager(PaintManager* manager) {
+    m_pManager = manager;
+    InitControl(manager);
+}
+
+// ===== MControl: MObject =====
+
+LPCWSTR MControl::GetClassNameW() const { return kControlClassName; }
+
+// ===== MControl: hooks =====
+
+void MControl::InitControl(PaintManager*) {}
+
+int MControl::PtInRect(MPoint pt) { return m_bVisible && m_rcControl.PtInRect(pt) ? 1 : 0; }
+
+int MControl::DrawSubControls(HDC& hdc, MRect clip) {
+    Lock lock(m_csControls);
+    WalkChildren(m_controls, [&](MControl* child) {
+        if (child->IsVisible()) child->Draw(hdc, clip);
+        return false;
+    });
+    return 1;
+}
+
+int MControl::IsDraw(MPoint) { return 0; }
+
+void MControl::SetUpdate(int update, DWORD colour) {
+    m_bUpdate = update;
+    // No lock: called from repaint requests that may already hold locks of
+    // other controls; a child whose cache holds part of this control goes too.
+    for (MControl* child : m_controls)
+        if (RectsMeet(child->m_rcControl, m_rcControl)) child->SetUpdate(update, colour);
+}
+
+int MControl::SetControlFocus(int focus) {
+    if (focus == 0) {
+        Lock lock(m_csControls);
+        WalkChildren(m_controls, [](MControl* child) {
+            child->SetControlFocus(0);
+            return false;
+        });
+    }
+    return 0;
+}
+
+void MControl::InitUI(MRect) {}
+int MControl::OnMousePointChange(MPoint&) { return 0; }
+int MControl::OnCheckMouseResponse(UINT, MPoint) { return 1; }
+LRESULT MControl::OnWindowMessage(UINT, UINT, LONG) { return 0; }
+LRESULT MControl::OnMessage(UINT, UINT, UINT, LONG) { return 0; }
+void MControl::SetControlRect(MRect rect) { m_rcControl = rect; }
+void MControl::SetControlVisible(int visible) { m_bVisible = visible; }
+void MControl::SetControlWndVisible(int) {}
+void MControl::SetControlEnabled(int enabled) { m_bEnabled = enabled; }
+int MControl::OnControlTimer() { return 0; }
+HBITMAP MControl::GetControlDropBitmap() { return nullptr; }
+int MControl::OnControlMouseMove(UINT, MPoint) { return 0; }
+
+int MControl::OnControlSetCursor(UINT, MPoint pt) {
+    if (m_hCursor && m_rcControl.PtInRect(pt)) {
+        ::SetCursor(m_hCursor);
+        return 1;
+    }
+    return 0;
+}
+
+int MControl::OnControlLButtonDown(UINT, MPoint) { return 0; }
+int MControl::OnControlLButtonUp(UINT, MPoint) { return 0; }
+int MControl::OnControlLButtonDblClk(UINT, MPoint) { return 0; }
+int MControl::OnControlScroll(int, UINT, MPoint) { return 0; }
+int MControl::OnControlRButtonDown(UINT, MPoint) { return 0; }
+int MControl::OnControlRButtonUp(UINT, MPoint) { return 0; }
+int MControl::OnControlRButtonDblClk(UINT, MPoint) { return 0; }
+
+int MControl::OnControlKeyDown(UINT key, UINT, UINT modifiers) {
+    return m_uAccelKey != 0 && m_uAccelKey == key && m_uAccelModifiers == modifiers ? 1 : 0;
+}
+
+void MControl::OnPositionChange() {}
+
+void MControl::InvalidateRect(const RECT* rect, BOOL erase) {
+    if (!m_pManager) return;
+    HWND hwnd = m_pManager->GetPaintWnd();
+    if (!hwnd || !::IsWindow(hwnd)) return;
+    // A layered window is redrawn whole: its bits are pushed in one piece.
+    if (m_pManager->IsLayered())
+        ::InvalidateRect(hwnd, nullptr, TRUE);
+    else
+        ::InvalidateRect(hwnd, rect, erase);
+}
+
+// ===== MControl: geometry and state =====
+
+void MControl::RequestUpdate(const MRect& rect, int flag) {
+    if (m_pParent) m_pParent->OnControlUpdate(rect, flag, this);
+}
+
+void MControl::SetRect(MRect rect) {
+    MRect both;
+    both.UnionRect(m_rcControl, rect);
+    SetControlRect(rect);
+    if (m_bVisible) RequestUpdate(both, 1);
+}
+
+void MControl::SetRect(int x, int y, int cx, int cy) { SetRect(MRect(x, y, x + cx, y + cy)); }
+
+void MControl::SetVisible(int visible) { SetVisible(visible, 1); }
+
+void MControl::SetVisible(int visible, int notify) {
+    if (visible == m_bVisible) return;
+    SetControlVisible(visible);
+    // Shown or hidden, the rectangle must be drawn again.
+    if (notify) RequestUpdate(m_rcControl, 1);
+}
+
+void MControl::SetEnabled(int enabled) {
+    if (enabled == m_bEnabled) return;
+    SetControlEnabled(enabled);
+    if (m_bVisible) RequestUpdate(m_rcControl, 1);
+}
+
+void MControl::UpdateControl(int flag, int force) {
+    if (m_bVisible || force) RequestUpdate(m_rcControl, flag);
+}
+
+void MControl::UpdateControl(MRect rect, int force, int flag) {
+    if (m_bVisible || force) RequestUpdate(rect, flag);
+}
+
+void MControl::UpdateAControl(int still, int force) {
+    if (!(m_bVisible || force)) return;
+    m_bAnimate = still == 0 ? 1 : 0;
+    RequestUpdate(m_rcControl, 0);
+}
+
+int MControl::IsParentVisible() {
+    MObject* parent = m_pParent;
+    if (!parent) return 0;
+    LPCWSTR name = parent->GetClassNameW();
+    if (name && wcscmp(name, kDialogClassName) == 0) return 1;
+    // Popup and menu windows (and any other non-control owner) end the
+    // chain: they are shown whenever their controls are.
+    MControl* control = dynamic_cast<MControl*>(parent);
+    if (!control) return 1;
+    return control->m_bVisible && control->IsParentVisible() ? 1 : 0;
+}
+
+// ===== MControl: children =====
+
+MControl* MControl::GetControl(UINT id) {
+    // No lock: hosts call this from handlers that may hold any lock.
+    for (std::list<MControl*>* list : {&m_controls, &m_areas}) {
+        for (MControl* child : *list) {
+            if (child->m_uID == id) return child;
+            if (MControl* found = child->GetControl(id)) return found;
+        }
+    }
+    return nullptr;
+}
+
+int MControl::RemoveControl(MControl* child) {
+    if (!child) return 0;
+    if (m_pManager && m_pManager->GetFocusControl() == child)
+        m_pManager->SetFocusControl(nullptr);  // the child gets SetControlFocus(0)
+
+    bool found = false;
+    {
+        Lock lock(m_csControls);
+        if (m_pHotChild == child) m_pHotChild = nullptr;
+        auto it = std::find(m_controls.begin(), m_controls.end(), child);
+        if (it != m_controls.end()) {
+            m_controls.erase(it);
+            found = true;
+        }
+    }
+    // Deleted outside the lock: the deletion may wait for a tick in progress.
+    if (found) {
+        child->m_pParent = nullptr;
+        DestroyControl(child);
+    }
+    return 0;
+}
+
+void MControl::RemoveAllControl() {
+    std::list<MControl*> areas, controls;
+    {
+        Lock lock(m_csAreas);
+        areas.swap(m_areas);
+    }
+    {
+        Lock lock(m_csControls);
+        controls.swap(m_controls);
+        m_pHotChild = nullptr;
+    }
+    for (std::list<MControl*>* list : {&areas, &controls}) {
+        for (MControl* child : *list) {
+            // Unlinked children have no parent: one deleted later (after a
+            // walk in progress) must not reach back into this control.
+            child->m_pParent = nullptr;
+            DestroyControl(child);
+        }
+    }
+}
+
+std::list<MControl*>* MControl::GetControls() { return &m_controls; }
+std::list<MControl*>* MControl::GetAreas() { return &m_areas; }
+
+// ===== MControl: drawing and frame cache =====
+
+void MControl::Draw(HDC& hdc, MRect clip) {
+    if (!m_bVisible || !RectsMeet(m_rcControl, clip)) return;
+    {
+        Lock lock(m_csAreas);
+        WalkChildren(m_areas, [&](MControl* area) {
+            if (RectsMeet(area->m_rcControl, m_rcControl)) area->Draw(hdc, clip);
+            return false;
+        });
+    }
+    DrawControl(hdc, clip);
+    DrawSubControls(hdc, clip);
+}
+
+void MControl::UpdateMemDC(HDC& hdc, int cx, int cy) {
+    m_bUpdate = 1;
+    if (cx == m_memSurface.Width() && cy == m_memSurface.Height() && m_memSurface.DC() &&
+        m_memSurface.Bitmap())
+        return;
+    // A surface that could not be made is dropped whole, so the next call
+    // tries again rather than drawing into half a surface.
+    if (!m_memSurface.CreateCompatible(hdc, cx, cy)) {
+        m_memSurface.Release();
+        m_memSurface.SetSize(cx, cy);
+    }
+}
+
+int MControl::GetUpdate() { return m_bUpdate; }
+
+void MControl::UpdateAnimateDC(HDC& hdc, int cx, int cy) {
+    m_bAnimate = 1;
+    if (!m_animSurface.CreateCompatible(hdc, cx, cy)) {
+        m_animSurface.Release();
+        m_animSurface.SetSize(cx, cy);
+    }
+}
+
+// ===== MControl: tooltip and cursor =====
+
+void MControl::SetTooltip(LPCWSTR text) { m_strTooltip = text ? text : L""; }
+
+MString MControl::GetTooltip() { return m_strTooltip; }
+
+void MControl::SetTooltip(MString text, MRect rect) {
+    if (!m_pManager) return;
+    m_pManager->SetTooltip(text, rect);
+    m_pManager->SetTooltipCtrlID((int)m_uID);
+}
+
+void MControl::ClearTooltip() {
+    if (!m_pManager) return;
+    m_pManager->ClearTooltip();
+    m_pManager->SetTooltipCtrlID(0);
+}
+
+void MControl::SetTooltipCtrlID(int) {}
+int MControl::GetTooltipCtrlID() { return 0; }
+
+int MControl::SetCursorEx(LPCWSTR name) {
+    if (!name) return 0;
+    for (const NamedCursor& c : kNamedCursors) {
+        if (wcscmp(name, c.name) == 0) {
+            m_hCursor = ::LoadCursorW(nullptr, c.id);
+            break;
+        }
+    }
+    return 0;
+}
+
+// ===== MControl: focus, timers, messages =====
+
+int MControl::OnFocus(int focus) { return SetControlFocus(focus); }
+
+int MControl::IsFocusControl() { return m_pManager && m_pManager->GetFocusControl() == this ? 1 : 0; }
+
+void MControl::AddMTimer() {
+    if (m_pManager) m_pManager->AddMTimer(this);
+}
+
+HBITMAP MControl::GetDropBitmap() { return GetControlDropBitmap(); }
+
+LRESULT MControl::SendMessageW(UINT code, UINT wParam, LONG lParam) {
+    return m_pParent ? m_pParent->OnBaseMessage(m_uID, code, wParam, lParam) : 0;
+}
+
+// ===== MControl: layout =====
+
+int MControl::PositionItem2Value(const POSITION_ITEM& item, int low, int high) {
+    int v = (int)item.value;
+    switch (item.type) {
+    case POSITION_EDGE:
+        return item.far_flag ? high - v : low + v;
+    case POSITION_CENTRE:
+        return low + (high - low) / 2 + (item.far_flag ? -v : v);
+    case POSITION_PERCENT: {
+        int r = low + (int)((float)(high - low) * item.value / 100.0f);
+        return r > high ? high : r;
+    }
+    default:
+        return 0;
+    }
+}
+
+} // namespace Qelvo
