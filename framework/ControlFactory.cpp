@@ -1,0 +1,149 @@
+#include "ControlFactory.h"
+#include "Qelvo.h"
+#include <cwchar>
+
+namespace Qelvo {
+
+namespace {
+
+// Argument mappings onto the constructors; parent, id and rectangle always come first.
+// Two integers: (a, b), the visible and enabled flags.
+template <class T>
+MControl* MakeAB(MObject* parent, UINT id, MRect rect, LPCWSTR, int a, int b) {
+    return new T(parent, id, rect, a, b);
+}
+// Text and two integers: (text, a, b).
+template <class T>
+MControl* MakeTextAB(MObject* parent, UINT id, MRect rect, LPCWSTR text, int a, int b) {
+    return new T(parent, id, rect, text, a, b);
+}
+// One integer: (a), the visible flag.
+template <class T>
+MControl* MakeA(MObject* parent, UINT id, MRect rect, LPCWSTR, int a, int) {
+    return new T(parent, id, rect, a);
+}
+// Integer and 1: (a, 1), always enabled.
+template <class T>
+MControl* MakeA1(MObject* parent, UINT id, MRect rect, LPCWSTR, int a, int) {
+    return new T(parent, id, rect, a, 1);
+}
+// Text, integer and 1: (text, a, 1), always enabled.
+template <class T>
+MControl* MakeTextA1(MObject* parent, UINT id, MRect rect, LPCWSTR text, int a, int) {
+    return new T(parent, id, rect, text, a, 1);
+}
+// Text and integer: (text, a); a label decides its own enabled and response flags.
+template <class T>
+MControl* MakeTextA(MObject* parent, UINT id, MRect rect, LPCWSTR text, int a, int) {
+    return new T(parent, id, rect, text, a);
+}
+
+constexpr int FRAME = FACTORY_FRAME;
+constexpr int PANEL = FACTORY_PANEL;
+constexpr int BOTH = FACTORY_BOTH;
+
+// Every class name the factories accept. A class is switched on by filling in
+// its constructor with the mapping named in its section, e.g.
+//     {L"MenuItem", BOTH, nullptr}  ->  {L"MenuItem", BOTH, &MakeTextA1<MenuItem>}
+const ControlFactoryEntry kControlClasses[] = {
+    // MakeA1: (a, 1). Looked up first.
+    {L"CArea", BOTH, nullptr},
+    {L"CirclePalette", BOTH, nullptr},
+    {L"CComboBoxList", FRAME, nullptr},
+    {L"BatteryCtrl", FRAME, nullptr},
+    {L"MComboBox2", PANEL, nullptr},
+    {L"MButton2", PANEL, nullptr},
+    {L"MButton3", PANEL, nullptr},
+    {L"CRoundArea", PANEL, nullptr},
+
+    // MakeAB: (a, b).
+    {L"MPicture", BOTH, nullptr},
+    {L"CPhotoFrame", BOTH, nullptr},
+    {L"CSliderPicture", BOTH, nullptr},
+    {L"CGifPicture", BOTH, nullptr},
+    {L"MProgress", BOTH, nullptr},
+    {L"MSlider", BOTH, nullptr},
+    {L"LightSlider", BOTH, nullptr},
+    {L"DPISlider", BOTH, nullptr},
+    {L"MLevelCtrl", BOTH, nullptr},
+    {L"CColorButton", BOTH, nullptr},
+    {L"MSpinButton", BOTH, nullptr},
+    {L"CSpinButton", BOTH, nullptr},
+    {L"CSwitchButton", BOTH, nullptr},
+    {L"MComboBox", BOTH, nullptr},
+    {L"MTabCtrl", BOTH, nullptr},
+
+    // MakeTextAB: (text, a, b).
+    {L"MButton", BOTH, nullptr},
+    {L"CImageButton", BOTH, nullptr},
+    {L"CTextButton", BOTH, nullptr},
+    {L"CCheckButton", BOTH, nullptr},
+    {L"CRadioButton", BOTH, nullptr},
+    {L"CSelectButton", BOTH, nullptr},
+    {L"CIconButton", BOTH, nullptr},
+    {L"CTimerButton", BOTH, nullptr},
+    {L"CHelpButton", BOTH, nullptr},
+    {L"MEdit", BOTH, nullptr},
+    {L"MRichEdit", BOTH, nullptr},
+    {L"MEditEx", BOTH, nullptr},
+
+    // MakeA: (a).
+    {L"MTabLayout", BOTH, nullptr},
+    {L"MListBox", BOTH, nullptr},
+    {L"DListBox", BOTH, nullptr},
+    {L"MPalette", BOTH, nullptr},
+    {L"CColorPalette", BOTH, nullptr},
+    {L"CColorSelect", BOTH, nullptr},
+    {L"EmojiControl", BOTH, nullptr},
+    {L"MacroList", PANEL, nullptr},
+    {L"CRecordList", PANEL, nullptr},
+    {L"DPIControl", PANEL, nullptr},
+    {L"MouseKeyCtrl", PANEL, nullptr},
+    {L"MouseCtrl", PANEL, nullptr},
+    {L"PaletteBar", PANEL, nullptr},
+    {L"NumberEdit", PANEL, nullptr},
+    {L"NumberEdit2", PANEL, nullptr},
+
+    // MakeTextA1: (text, a, 1).
+    {L"MenuItem", BOTH, nullptr},
+    {L"TextCheckButton", FRAME, nullptr},
+    {L"CDeviceState", FRAME, nullptr},
+    {L"UpgradeButton", PANEL, nullptr},
+    {L"DownloadButton", PANEL, nullptr},
+    {L"LongPressButton", PANEL, nullptr},
+    {L"ColorButtonEx", PANEL, nullptr},
+
+    // MakeTextA: (text, a).
+    {L"MText", BOTH, nullptr},
+};
+
+constexpr int kControlClassCount = (int)(sizeof(kControlClasses) / sizeof(kControlClasses[0]));
+
+MControl* Create(int factory, LPCWSTR className, MObject* parent, UINT id, MRect rect, LPCWSTR text, int a,
+                 int b) {
+    if (!className || !*className) return nullptr;
+    for (const ControlFactoryEntry& entry : kControlClasses) {
+        if (!(entry.factories & factory) || wcscmp(entry.name, className) != 0) continue;
+        return entry.make ? entry.make(parent, id, rect, text, a, b) : nullptr;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+MControl* CreateFrameControl(LPCWSTR className, MObject* parent, UINT id, MRect rect, LPCWSTR text, int a,
+                             int b) {
+    return Create(FACTORY_FRAME, className, parent, id, rect, text, a, b);
+}
+
+MControl* CreatePanelControl(LPCWSTR className, MObject* parent, UINT id, MRect rect, LPCWSTR text, int a,
+                             int b) {
+    return Create(FACTORY_PANEL, className, parent, id, rect, text, a, b);
+}
+
+const ControlFactoryEntry* GetControlFactoryTable(int& count) {
+    count = kControlClassCount;
+    return kControlClasses;
+}
+
+} // namespace Qelvo
