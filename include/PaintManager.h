@@ -24,6 +24,8 @@ class MRichEdit;
 struct QELVO_API ImgResInfo {
     ImgResInfo();
     ~ImgResInfo();
+    ImgResInfo(const ImgResInfo&) = delete;
+    ImgResInfo& operator=(const ImgResInfo&) = delete;
     Gdiplus::Image* image;  // owned
     int frameWidth;          // image width / frame count
     int frameHeight;         // image height
@@ -50,6 +52,17 @@ enum {
     CONTROL_TIMER_ID_RANGE = 240,
     TOOLTIP_TOOL_ID = 1313,
 };
+
+// Resources of the library's own module.
+enum {
+    LIB_RES_SCROLL_H_PNG = 101,   // "PNG": horizontal scroll-bar skin, 22 x 20
+    LIB_RES_SCROLL_V_PNG = 102,   // "PNG": vertical scroll-bar skin, 12 x 72
+    LIB_RES_BUILTIN_FONT = 106,   // "TTF": the built-in TrueType font
+};
+// Type names of those resources, and the built-in font's family name.
+constexpr const wchar_t* LIB_RES_TYPE_PNG = L"PNG";
+constexpr const wchar_t* LIB_RES_TYPE_TTF = L"TTF";
+constexpr const wchar_t* BUILTIN_FONT_FAMILY = L"Open Sans Semibold";
 
 class QELVO_API PaintManager : public CMTimer, public CIDropTarget {
 public:
@@ -246,6 +259,9 @@ protected:
 
     // Dispatch depth guard: while a message or tick walks the lists, controls
     // removed from them are deleted only when the walk returns.
+    // EnterDispatch takes the control lock and keeps it until LeaveDispatch,
+    // which deletes the deferred controls once the outermost walk is over and
+    // the lock is free (call it without holding another Lock on it).
     void EnterDispatch();
     void LeaveDispatch();
 
@@ -315,6 +331,18 @@ protected:
     std::vector<MControl*> m_graveyard;      // unlinked during a walk, deleted after it
     int m_nDispatchDepth;
     int m_bDropRegistered;
+    DWORD m_dwWndThread;                     // thread of the managed window (0 before Init)
+
+private:
+    // --- registry helpers ---
+    // Appends control and all its descendants (each child list read under its lock).
+    static void CollectTree(MControl* control, std::vector<MControl*>& out);
+    // True when controls may be deleted on the calling thread: the window's
+    // thread, or any thread before Init.
+    bool OnWindowThread() const;
+    // Deletes the controls left in the graveyard when no walk is running and
+    // the calling thread holds no control lock; else leaves them for later.
+    void FlushGraveyard();
 };
 
 } // namespace Qelvo
