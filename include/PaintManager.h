@@ -343,6 +343,22 @@ private:
     // Deletes the controls left in the graveyard when no walk is running and
     // the calling thread holds no control lock; else leaves them for later.
     void FlushGraveyard();
+
+private:
+    // --- painting and timer helpers ---
+    // The caret owner's control focus and ARGB text colour. The rich edit
+    // provides them; until it does, the caret counts as unfocused (retired).
+    int CaretOwnerFocused();
+    DWORD CaretOwnerColour();
+    // Draws the overlay box and its centred text into the back buffer.
+    void DrawOverlay(Gdiplus::Graphics& graphics, HDC dc);
+    // Ticks of the overlay timers 66, 88 and 99.
+    void OnOverlayTimer(UINT id);
+    // Runs the controls whose live window timer has this id.
+    void RunControlTimers(UINT id);
+    // The next control-timer id that no overlay timer and no record uses;
+    // false when every id of the range is taken. Caller holds the timer lock.
+    bool NextControlTimerId(UINT& id);
 };
 
 } // namespace Qelvo
