@@ -1,0 +1,135 @@
+// The class-name tables of the window and panel factories: every accepted name
+// is listed for the right factories, built classes come out with their
+// arguments, and everything else gives null.
+#include "TestSupport.h"
+#include "ControlFactory.h"
+#include <gtest/gtest.h>
+#include <map>
+#include <string>
+
+using namespace Qelvo;
+
+namespace {
+
+constexpr int FRAME = FACTORY_FRAME, PANEL = FACTORY_PANEL, BOTH = FACTORY_BOTH;
+
+// Answers whether a made control is of the class its name promises.
+using ClassCheck = bool (*)(MControl*);
+template <class T>
+bool IsA(MControl* control) { return dynamic_cast<T*>(control) != nullptr; }
+
+// What the factories must accept. When a class is built into the library, its
+// check goes here too, e.g. {L"MenuItem", BOTH, &IsA<MenuItem>}.
+struct Expected {
+    const wchar_t* name;
+    int factories;
+    ClassCheck check;  // null while the class is not built
+};
+const Expected kExpected[] = {
+    // Two integers.
+    {L"MPicture", BOTH, nullptr}, {L"CPhotoFrame", BOTH, nullptr}, {L"CSliderPicture", BOTH, nullptr},
+    {L"CGifPicture", BOTH, nullptr}, {L"MProgress", BOTH, nullptr}, {L"MSlider", BOTH, nullptr},
+    {L"LightSlider", BOTH, nullptr}, {L"DPISlider", BOTH, nullptr}, {L"MLevelCtrl", BOTH, nullptr},
+    {L"CColorButton", BOTH, nullptr}, {L"MSpinButton", BOTH, nullptr}, {L"CSpinButton", BOTH, nullptr},
+    {L"CSwitchButton", BOTH, nullptr}, {L"MComboBox", BOTH, nullptr}, {L"MTabCtrl", BOTH, nullptr},
+    // Text and two integers.
+    {L"MButton", BOTH, nullptr}, {L"CImageButton", BOTH, nullptr}, {L"CTextButton", BOTH, nullptr},
+    {L"CCheckButton", BOTH, nullptr}, {L"CRadioButton", BOTH, nullptr}, {L"CSelectButton", BOTH, nullptr},
+    {L"CIconButton", BOTH, nullptr}, {L"CTimerButton", BOTH, nullptr}, {L"CHelpButton", BOTH, nullptr},
+    {L"MEdit", BOTH, nullptr}, {L"MRichEdit", BOTH, nullptr}, {L"MEditEx", BOTH, nullptr},
+    // One integer.
+    {L"MTabLayout", BOTH, nullptr}, {L"MListBox", BOTH, nullptr}, {L"DListBox", BOTH, nullptr},
+    {L"MPalette", BOTH, nullptr}, {L"CColorPalette", BOTH, nullptr}, {L"CColorSelect", BOTH, nullptr},
+    {L"EmojiControl", BOTH, nullptr}, {L"MacroList", PANEL, nullptr}, {L"CRecordList", PANEL, nullptr},
+    {L"DPIControl", PANEL, nullptr}, {L"MouseKeyCtrl", PANEL, nullptr}, {L"MouseCtrl", PANEL, nullptr},
+    {L"PaletteBar", PANEL, nullptr}, {L"NumberEdit", PANEL, nullptr}, {L"NumberEdit2", PANEL, nullptr},
+    // Integer and 1.
+    {L"CArea", BOTH, nullptr}, {L"CirclePalette", BOTH, nullptr}, {L"CComboBoxList", FRAME, nullptr},
+    {L"BatteryCtrl", FRAME, nullptr}, {L"MComboBox2", PANEL, nullptr}, {L"MButton2", PANEL, nullptr},
+    {L"MButton3", PANEL, nullptr}, {L"CRoundArea", PANEL, nullptr},
+    // Text, integer and 1.
+    {L"MenuItem", BOTH, nullptr}, {L"TextCheckButton", FRAME, nullptr}, {L"UpgradeButton", PANEL, nullptr},
+    {L"DownloadButton", PANEL, nullptr}, {L"LongPressButton", PANEL, nullptr}, {L"ColorButtonEx", PANEL, nullptr},
+    // Static text; device state.
+    {L"MText", BOTH, nullptr}, {L"CDeviceState", FRAME, nullptr},
+};
+
+using Factory = MControl* (*)(LPCWSTR, MObject*, UINT, MRect, LPCWSTR, int, int);
+struct FactoryCase { const char* what; int kind; Factory create; int expectedNames; };
+const FactoryCase kFactories[] = {
+    {"window factory", FRAME, &CreateFrameControl, 42},
+    {"panel factory", PANEL, &CreatePanelControl, 54},
+};
+
+std::string Narrow(const wchar_t* s) { return s ? std::string(s, s + wcslen(s)) : "(null)"; }
+
+std::map<std::wstring, const ControlFactoryEntry*> TableByName() {
+    int count = 0;
+    const ControlFactoryEntry* table = GetControlFactoryTable(count);
+    std::map<std::wstring, const ControlFactoryEntry*> byName;
+    for (int i = 0; i < count; ++i) {
+        EXPECT_TRUE(byName.emplace(table[i].name, &table[i]).second) << "listed twice: " << Narrow(table[i].name);
+    }
+    return byName;
+}
+
+TEST(ControlFactory, TablesListExactlyTheAcceptedNames) {
+    auto byName = TableByName();
+    EXPECT_EQ(sizeof(kExpected) / sizeof(kExpected[0]), byName.size());
+    for (const Expected& e : kExpected) {
+        auto it = byName.find(e.name);
+        ASSERT_NE(byName.end(), it) << "not listed: " << Narrow(e.name);
+        EXPECT_EQ(e.factories, it->second->factories) << Narrow(e.name);
+        // A class switched on in the factory needs its check here, and the other way round.
+        EXPECT_EQ(e.check != nullptr, it->second->make != nullptr) << "built state differs: " << Narrow(e.name);
+    }
+    for (const FactoryCase& f : kFactories) {
+        int names = 0;
+        for (auto& entry : byName) names += (entry.second->factories & f.kind) ? 1 : 0;
+        EXPECT_EQ(f.expectedNames, names) << f.what;
+    }
+}
+
+// Each name gives its class (with parent, id and rectangle passed on) once the
+// class is built, and null until then; a factory never makes the other's names.
+TEST(ControlFactory, EachNameMakesItsClassOrNothing) {
+    MObject parent;
+    const MRect rect(3, 4, 53, 24);
+    for (const FactoryCase& f : kFactories) {
+        for (const Expected& e : kExpected) {
+            SCOPED_TRACE(std::string(f.what) + ": " + Narrow(e.name));
+            MControl* control = f.create(e.name, &parent, 77, rect, L"title", 1, 1);
+            if (!(e.factories & f.kind) || !e.check) {
+                EXPECT_EQ(nullptr, control);
+                delete control;
+                continue;
+            }
+            ASSERT_NE(nullptr, control);
+            EXPECT_TRUE(e.check(control));
+            EXPECT_EQ(&parent, control->GetParantObject());
+            EXPECT_EQ(77u, control->GetControlID());
+            EXPECT_TRUE(control->GetRect() == rect);
+            EXPECT_EQ(nullptr, control->GetManager());  // binding is the caller's job
+            delete control;
+        }
+    }
+}
+
+TEST(ControlFactory, RefusedNames) {
+    const wchar_t* refused[] = {
+        nullptr, L"", L"mbutton", L"MBUTTON", L"MButton ", L" MButton", L"MButto", L"MButtonX",
+        L"MPanel", L"MControl", L"MControlFont", L"CLogonEdit", L"CColorCombo", L"Unknown",
+    };
+    MObject parent;
+    for (const FactoryCase& f : kFactories)
+        for (const wchar_t* name : refused)
+            EXPECT_EQ(nullptr, f.create(name, &parent, 1, MRect(0, 0, 10, 10), L"t", 1, 1))
+                << f.what << ": " << Narrow(name);
+    // Names of one factory only.
+    EXPECT_EQ(nullptr, CreateFrameControl(L"CRoundArea", &parent, 1, MRect(), L"", 1, 1));
+    EXPECT_EQ(nullptr, CreateFrameControl(L"MacroList", &parent, 1, MRect(), L"", 1, 1));
+    EXPECT_EQ(nullptr, CreatePanelControl(L"CDeviceState", &parent, 1, MRect(), L"", 1, 1));
+    EXPECT_EQ(nullptr, CreatePanelControl(L"CComboBoxList", &parent, 1, MRect(), L"", 1, 1));
+}
+
+} // namespace
