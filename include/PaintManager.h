@@ -359,6 +359,37 @@ private:
     // The next control-timer id that no overlay timer and no record uses;
     // false when every id of the range is taken. Caller holds the timer lock.
     bool NextControlTimerId(UINT& id);
+
+private:
+    // --- routing and drag-and-drop helpers ---
+    // Holds the dispatch depth (and with it the control lock) for one scope,
+    // so controls removed by a handler are deleted only after the walk.
+    class DispatchScope {
+    public:
+        explicit DispatchScope(PaintManager* pm) : m_pm(pm) { m_pm->EnterDispatch(); }
+        ~DispatchScope() { m_pm->LeaveDispatch(); }
+        DispatchScope(const DispatchScope&) = delete;
+        DispatchScope& operator=(const DispatchScope&) = delete;
+    private:
+        PaintManager* m_pm;
+    };
+    // The control list as it is now: walks that call into controls iterate
+    // this copy, so a handler that removes controls cannot break them.
+    std::vector<MControl*> SnapshotControls();
+    // True while control is still an entry of the control list.
+    bool IsListed(MControl* control);
+    // Forgets an armed control drag: flag, source control and drag image.
+    void DisarmDrag();
+    // WM_COMMAND and colour messages sent back to the child they came from.
+    LRESULT ReflectToChild(UINT msg, WPARAM wParam, LPARAM lParam);
+    // Hands a dropped picture to the window (STM_SETIMAGE); the window owns it.
+    void SendDropImage(HBITMAP bitmap);
+    // Draws control onto a canvas of canvasW x canvasH and copies the part
+    // at (x, y) of w x h into a new 32-bit DIB section (null on failure),
+    // filled with fill when its alpha is not 0. Frame caches the drawing
+    // made over the bare canvas are marked stale again.
+    HBITMAP RenderControlDib(MControl* control, int canvasW, int canvasH, int x, int y, int w, int h,
+                             DWORD fill);
 };
 
 } // namespace Qelvo
