@@ -4,7 +4,8 @@ BUILD_DIR="${QELVO_BUILD_DIR:-$ROOT/build}"
 export WINEPREFIX="$BUILD_DIR/wineprefix"
 export WINEARCH=win64
 export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# winedbg off: a crashing test ends at once instead of waiting in the debugger.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
 QELVO_DISPLAY_NUM="${QELVO_DISPLAY_NUM:-97}"
 
 build_all() {
@@ -28,6 +29,10 @@ start_display() {
   mkdir -p "$WINEPREFIX"
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     wineboot -i >/dev/null 2>&1 || true
+    # No window manager runs on Xvfb: unmanaged windows spare every show and
+    # destroy a wait for window-manager replies.
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
+    wineserver -w >/dev/null 2>&1 || true
   fi
   wineserver -p >/dev/null 2>&1 &
   wineserver -w >/dev/null 2>&1 & # make sure the server is up before tests

@@ -1,0 +1,35 @@
+#include "Folders.h"
+#include <shlwapi.h>
+
+namespace Qelvo {
+
+HINSTANCE g_hLibraryModule = nullptr;
+
+LPWSTR GetModuleFolderPath(LPWSTR buffer) {
+    if (!buffer) return nullptr;
+    DWORD n = GetModuleFileNameW(GetModuleHandleW(nullptr), buffer, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH) {
+        buffer[0] = 0;
+        return buffer;
+    }
+    PathRemoveFileSpecW(buffer);
+    PathAddBackslashW(buffer);
+    return buffer;
+}
+
+MString GetModuleFolder() {
+    WCHAR buffer[MAX_PATH] = {};
+    GetModuleFolderPath(buffer);
+    return MString(buffer);
+}
+
+MString GetSkinFolder() { return GetModuleFolder() + SKIN_FOLDER_NAME; }
+
+HINSTANCE GetLibraryModule() { return g_hLibraryModule; }
+
+} // namespace Qelvo
+
+BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
+    if (reason == DLL_PROCESS_ATTACH) Qelvo::g_hLibraryModule = instance;
+    return TRUE;
+}
