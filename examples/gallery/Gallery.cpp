@@ -1,9 +1,109 @@
-// The gallery: a sample host that shows what the library draws.
-#include "Qelvo.h"
+// The gallery: a sample host that starts the library as a host must and shows
+// what it draws. With --screenshot <file.png> it saves the window and exits.
+#include "Gallery.h"
+#include <shellapi.h>
+#include <vector>
+
+using namespace Qelvo;
+
+namespace Gallery {
+
+void AddOwnControl(MDialog& frame, MControl* control) {
+    control->SetManager(frame.GetPaintManager());
+    frame.GetControls()->push_back(control);
+}
+
+namespace {
+
+class GalleryFrame : public MDialog {
+public:
+    // --- MDialog ---
+    void InitUI(MRect rect) override {
+        BuildRenderSection(*this, MRect(20, 20, rect.right - 20, 400));
+        SetMessage(L"Qelvo gallery\nwindowless controls, one back buffer", MRect(rect.right - 300, rect.bottom - 110, rect.right - 20, rect.bottom - 20), 16);
+    }
+    LRESULT OnDestroy() override {
+        PostQuitMessage(0);
+        return 0;
+    }
+};
+
+bool PngEncoder(CLSID* clsid) {
+    UINT num = 0, size = 0;
+    Gdiplus::GetImageEncodersSize(&num, &size);
+    if (!size) return false;
+    std::vector<BYTE> buf(size);
+    auto* codecs = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buf.data());
+    Gdiplus::GetImageEncoders(num, size, codecs);
+    for (UINT i = 0; i < num; ++i)
+        if (wcscmp(codecs[i].MimeType, L"image/png") == 0) { *clsid = codecs[i].Clsid; return true; }
+    return false;
+}
+
+// Copies the screen area of a window (with its shadow margin) into a PNG.
+bool SaveScreenshot(HWND hwnd, LPCWSTR path, int margin) {
+    RECT rc;
+    GetWindowRect(hwnd, &rc);
+    InflateRect(&rc, margin, margin);
+    int w = rc.right - rc.left, h = rc.bottom - rc.top;
+    HDC screen = GetDC(nullptr);
+    GdiObject<HBITMAP> bitmap(CreateCompatibleBitmap(screen, w, h));
+    {
+        MemoryDC dc(screen);
+        SelectGuard select(dc, bitmap);
+        BitBlt(dc, 0, 0, w, h, screen, rc.left, rc.top, SRCCOPY | CAPTUREBLT);
+    }
+    ReleaseDC(nullptr, screen);
+    if (!bitmap) return false;
+    Gdiplus::Bitmap bmp(bitmap, nullptr);
+    CLSID clsid;
+    return PngEncoder(&clsid) && bmp.Save(path, &clsid, nullptr) == Gdiplus::Ok;
+}
+
+void PumpFor(DWORD ms) {
+    DWORD start = GetTickCount();
+    MSG msg;
+    while (GetTickCount() - start < ms) {
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+}
+
+} // namespace
+} // namespace Gallery
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
-    Qelvo::Manager::SetInstance(instance);
-    Qelvo::Manager::InitGdiplus();
-    Qelvo::Manager::UnInitGdiplus();
-    return 0;
+    int argc = 0;
+    LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+    LPCWSTR screenshot = nullptr;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (wcscmp(argv[i], L"--screenshot") == 0) screenshot = argv[i + 1];
+
+    Manager::SetInstance(instance);
+    Manager::InitGdiplus();
+    Gallery::WriteSkins();
+    int rc = 0;
+    {
+        Gallery::GalleryFrame frame;
+        frame.Create(nullptr, L"Qelvo gallery", WS_POPUP, 0, MRect(60, 60, 60 + 960, 60 + 640));
+        frame.CreateShadow(1, false);
+        frame.SetSize(6);
+        frame.SetSharpness(8);
+        frame.SetDarkness(120);
+        frame.ShowWindow(SW_SHOW);
+        if (screenshot) {
+            Gallery::PumpFor(1200);
+            rc = Gallery::SaveScreenshot(frame.GetSafeHwnd(), screenshot, 30) ? 0 : 1;
+            frame.DestroyWindow();
+            Gallery::PumpFor(50);
+        } else {
+            Manager::MessageLoop();
+        }
+    }
+    Manager::UnInitGdiplus();
+    LocalFree(argv);
+    return rc;
 }

@@ -1,0 +1,17 @@
+// The gallery's frame and its sections.
+#pragma once
+#include "Qelvo.h"
+#include "Folders.h"
+#include <memory>
+#include <string>
+
+namespace Gallery {
+
+// Adds a control the gallery made itself to a frame's control list.
+void AddOwnControl(Qelvo::MDialog& frame, Qelvo::MControl* control);
+// Writes the gallery's skin images into the Skin folder beside the executable.
+void WriteSkins();
+// The drawing functions section.
+void BuildRenderSection(Qelvo::MDialog& frame, Qelvo::MRect area);
+
+} // namespace Gallery
