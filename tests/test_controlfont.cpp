@@ -294,15 +294,20 @@ TEST(ControlFont, FontFamilyIsAClonedManagerFamily) {
     PaintManager manager;
     TextControl control(nullptr, L"t");
     control.SetManager(&manager);
-    Gdiplus::FontFamily* cached = manager.FindTempFont(L"Tahoma");
-    if (!cached) GTEST_SKIP() << "Tahoma is not installed";
-    Gdiplus::FontFamily* family = control.GetFontFamily(L"Tahoma");
+    const wchar_t* installed = nullptr;
+    Gdiplus::FontFamily* cached = nullptr;
+    for (const wchar_t* name : {L"Tahoma", L"DejaVu Sans", L"Open Sans", L"Arial"}) {
+        if ((cached = manager.FindTempFont(name)) != nullptr) { installed = name; break; }
+    }
+    if (!cached) GTEST_SKIP() << "no known family is installed";
+    Gdiplus::FontFamily* family = control.GetFontFamily(installed);
     ASSERT_NE(nullptr, family);
     EXPECT_NE(cached, family);  // the control's own clone
     WCHAR name[LF_FACESIZE] = {};
     family->GetFamilyName(name);
-    EXPECT_STREQ(L"Tahoma", name);
-    // A name no font has gives null.
+    EXPECT_STREQ(installed, name);
+    // A second call replaces the clone; a name no font has gives null.
+    EXPECT_NE(nullptr, control.GetFontFamily(installed));
     EXPECT_EQ(nullptr, control.GetFontFamily(L"No Such Family 1234"));
 }
 

@@ -20,26 +20,54 @@ bool MakeStrip(const std::wstring& name, int frames, int w, int h) {
     return MakeSkinPng(name, frames * w, h, [=](int x, int) { return colours[(x / w) % 4]; });
 }
 
-// The PNG encoder of GDI+.
-bool PngClsid(CLSID* clsid) {
-    UINT num = 0, size = 0;
-    Gdiplus::GetImageEncodersSize(&num, &size);
-    std::vector<BYTE> buf(size);
-    auto* codecs = (Gdiplus::ImageCodecInfo*)buf.data();
-    if (!size || Gdiplus::GetImageEncoders(num, size, codecs) != Gdiplus::Ok) return false;
-    for (UINT i = 0; i < num; ++i)
-        if (wcscmp(codecs[i].MimeType, L"image/png") == 0) { *clsid = codecs[i].Clsid; return true; }
-    return false;
+// CRC-32 of PNG chunks.
+DWORD Crc32(const BYTE* data, size_t size, DWORD crc = 0xFFFFFFFF) {
+    for (size_t i = 0; i < size; ++i) {
+        crc ^= data[i];
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+    }
+    return crc;
 }
 
-// A solid PNG saved with a resolution of dpi.
-bool MakePngAtDpi(const std::wstring& name, int w, int h, DWORD colour, float dpi) {
-    Gdiplus::Bitmap bmp(w, h, PixelFormat32bppARGB);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) bmp.SetPixel(x, y, Gdiplus::Color(colour));
-    bmp.SetResolution(dpi, dpi);
-    CLSID clsid;
-    return PngClsid(&clsid) && bmp.Save(Full(name).c_str(), &clsid, nullptr) == Gdiplus::Ok;
+void PutBE(std::vector<BYTE>& out, DWORD v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back((BYTE)(v >> shift));
+}
+
+// A solid PNG whose pHYs chunk says dpi (the encoder of GDI+ may not write one).
+bool MakePngAtDpi(const std::wstring& name, int w, int h, DWORD colour, int dpi) {
+    if (!MakeSkinPng(name, w, h, [=](int, int) { return colour; })) return false;
+    HANDLE f = CreateFileW(Full(name).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return false;
+    std::vector<BYTE> png(GetFileSize(f, nullptr));
+    DWORD got = 0;
+    ReadFile(f, png.data(), (DWORD)png.size(), &got, nullptr);
+    CloseHandle(f);
+    const size_t afterHeader = 8 + 25;  // signature, then the IHDR chunk
+    if (got != png.size() || png.size() < afterHeader) return false;
+    // Drop a pHYs chunk the encoder may have written, then insert ours after IHDR.
+    std::vector<BYTE> out(png.begin(), png.begin() + afterHeader);
+    for (size_t at = afterHeader; at + 12 <= png.size();) {
+        DWORD len = (png[at] << 24) | (png[at + 1] << 16) | (png[at + 2] << 8) | png[at + 3];
+        size_t next = at + 12 + len;
+        if (memcmp(&png[at + 4], "pHYs", 4) != 0) out.insert(out.end(), png.begin() + at, png.begin() + next);
+        at = next;
+    }
+    std::vector<BYTE> chunk = {'p', 'H', 'Y', 's'};
+    const DWORD perMetre = (DWORD)(dpi / 0.0254 + 0.5);
+    PutBE(chunk, perMetre);
+    PutBE(chunk, perMetre);
+    chunk.push_back(1);  // unit: metre
+    std::vector<BYTE> phys;
+    PutBE(phys, 9);
+    phys.insert(phys.end(), chunk.begin(), chunk.end());
+    PutBE(phys, Crc32(chunk.data(), chunk.size()) ^ 0xFFFFFFFF);
+    out.insert(out.begin() + afterHeader, phys.begin(), phys.end());
+    f = CreateFileW(Full(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return false;
+    DWORD put = 0;
+    WriteFile(f, out.data(), (DWORD)out.size(), &put, nullptr);
+    CloseHandle(f);
+    return put == out.size();
 }
 
 // A white 32-bit DIB to draw into.
@@ -224,11 +252,12 @@ TEST_F(ImageListTest, StateFormDrawsOneFrameUnscaledAndCentred) {
 
 // An image whose file says 72 dpi still comes out at its pixel size.
 TEST_F(ImageListTest, ResolutionOfTheFileDoesNotScaleTheFrame) {
-    ASSERT_TRUE(MakePngAtDpi(L"il_72dpi.png", 20, 10, BLUE, 72.0f));  // two 10 x 10 frames
+    ASSERT_TRUE(MakePngAtDpi(L"il_72dpi.png", 20, 10, BLUE, 72));  // two 10 x 10 frames
     list.AddImage(Full(L"il_72dpi.png").c_str(), 1, 2);
     _M_IAMGELIST* e = list.GetItemImageData(0);
     ASSERT_TRUE(e && e->image);
-    if (e->image->GetHorizontalResolution() != 72.0f) std::printf("note: the PNG encoder dropped the resolution\n");
+    ASSERT_NEAR(72.0, e->image->GetHorizontalResolution(), 0.5);
+    EXPECT_EQ(10, e->frameWidth);
     Canvas canvas(40, 40);
     {
         Gdiplus::Graphics g(canvas.surface.DC());
