@@ -290,10 +290,19 @@ void PaintManager::RunControlDrag() {
             WindowDC reference(m_hWnd);
             HDC recorder = CreateEnhMetaFileW(reference, nullptr, nullptr, nullptr);
             if (recorder) {
-                {
-                    MemoryDC source(reference);
-                    SelectGuard select(source, image);
-                    BitBlt(recorder, 0, 0, info.bmWidth, info.bmHeight, source, 0, 0, SRCCOPY);
+                // The pixels go in as one DIB record at (0, 0), full size.
+                BITMAPINFO bi = {};
+                bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+                bi.bmiHeader.biWidth = info.bmWidth;
+                bi.bmiHeader.biHeight = info.bmHeight;
+                bi.bmiHeader.biPlanes = 1;
+                bi.bmiHeader.biBitCount = 32;
+                bi.bmiHeader.biCompression = BI_RGB;
+                std::vector<DWORD> pixels((size_t)info.bmWidth * (size_t)info.bmHeight);
+                if (GetDIBits(reference, image, 0, (UINT)info.bmHeight, pixels.data(), &bi, DIB_RGB_COLORS) ==
+                    info.bmHeight) {
+                    StretchDIBits(recorder, 0, 0, info.bmWidth, info.bmHeight, 0, 0, info.bmWidth, info.bmHeight,
+                                  pixels.data(), &bi, DIB_RGB_COLORS, SRCCOPY);
                 }
                 if (HENHMETAFILE metafile = CloseEnhMetaFile(recorder)) {
                     FORMATETC metaFormat = {CF_ENHMETAFILE, nullptr, DVASPECT_CONTENT, -1, TYMED_ENHMF};
