@@ -179,16 +179,15 @@ std::vector<BYTE> PackedDib(const DibSpec& s) {
 // ---------------------------------------------------------------- file lists
 
 std::vector<BYTE> FileList(const std::wstring& names, bool wide = true, DWORD offset = sizeof(DROPFILES)) {
-    std::vector<BYTE> out(sizeof(DROPFILES), 0);
+    const size_t unit = wide ? sizeof(wchar_t) : 1;
+    std::vector<BYTE> out(sizeof(DROPFILES) + names.size() * unit, 0);
     DROPFILES df = {};
     df.pFiles = offset;
     df.fWide = wide;
     memcpy(out.data(), &df, sizeof(df));
-    if (wide) {
-        const BYTE* p = (const BYTE*)names.data();
-        out.insert(out.end(), p, p + names.size() * sizeof(wchar_t));
-    } else {
-        for (wchar_t c : names) out.push_back((BYTE)c);
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (wide) memcpy(&out[sizeof(DROPFILES) + i * unit], &names[i], unit);
+        else out[sizeof(DROPFILES) + i] = (BYTE)names[i];
     }
     return out;
 }
