@@ -3,7 +3,6 @@
 #include "MControl.h"
 #include "PaintManager.h"
 #include <cwchar>
-#include <utility>
 
 namespace Qelvo {
 

@@ -504,3 +504,40 @@ TEST(ControlDraw, AreasThenSelfThenVisibleChildrenInsideClip) {
     EXPECT_TRUE(log.empty());
     ReleaseDC(nullptr, screen);
 }
+
+// ---------------------------------------------------------------- invalidation (with a manager)
+
+TEST(ControlInvalidate, InvalidatesTheRectOrTheWholeLayeredWindow) {
+    struct Bound : TestControl {
+        using TestControl::TestControl;
+        PaintManager* initWith = nullptr;
+        void InitControl(PaintManager* pm) override { initWith = pm; }
+    };
+    HWND hwnd = MakePlainWindow(200, 150);
+    ASSERT_NE(hwnd, nullptr);
+    PaintManager pm;
+    pm.Init(hwnd, nullptr);
+    Bound c(nullptr, 1, kRect);
+    c.SetManager(&pm);
+    EXPECT_EQ(c.GetManager(), &pm);
+    EXPECT_EQ(c.initWith, &pm);
+
+    PumpFor(50);
+    ValidateRect(hwnd, nullptr);
+    const MRect part(10, 10, 30, 40);
+    c.InvalidateRect(&part, FALSE);
+    RECT update = {};
+    GetUpdateRect(hwnd, &update, FALSE);
+    EXPECT_TRUE(MRect(update) == part);
+
+    ValidateRect(hwnd, nullptr);
+    pm.SetLayeredWindow(1);
+    c.InvalidateRect(&part, FALSE);
+    GetUpdateRect(hwnd, &update, FALSE);
+    RECT client;
+    GetClientRect(hwnd, &client);
+    EXPECT_TRUE(MRect(update) == client);
+
+    DestroyWindow(hwnd);
+    c.InvalidateRect(&part, FALSE);  // the window is gone: nothing
+}
