@@ -35,8 +35,9 @@ start_display() {
     wineserver -w >/dev/null 2>&1 || true
   fi
   wineserver -p >/dev/null 2>&1 &
-  wineserver -w >/dev/null 2>&1 & # make sure the server is up before tests
-  sleep 0.5
+  # Start Wine's services now, detached from our output: started by the first
+  # test they would inherit CTest's pipe and keep it waiting.
+  wine cmd /c exit >/dev/null 2>&1 </dev/null || true
 }
 
 stop_display() {

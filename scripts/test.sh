@@ -6,4 +6,4 @@ build_all
 start_display
 trap stop_display EXIT
 cd "$BUILD_DIR"
-ctest --output-on-failure -j"${QELVO_TEST_JOBS:-6}" "$@"
+ctest --output-on-failure -j"${QELVO_TEST_JOBS:-1}" "$@"
