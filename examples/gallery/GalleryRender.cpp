@@ -50,7 +50,7 @@ public:
     int DrawControl(HDC& hdc, MRect) override {
         const MRect& r = m_rcControl;
         int x = r.left, y = r.top;
-        Label(hdc, x, y, L"Image strip, one frame per state");
+        Label(hdc, x, y, L"Image strip: 4 states");
         {
             Gdiplus::Graphics g(hdc);
             for (int i = 0; m_strip && i < 4; ++i)
