@@ -1,0 +1,117 @@
+// Plumbing shared by the library's own top-level windows (popup, menu,
+// balloon tip, loading window): the message map onto their On handlers, the
+// tool-window style rewrite at creation, rounded regions, close posting and a
+// re-entry guard for handlers that cause their own message again.
+#pragma once
+#include "QelvoDefs.h"
+#include "MString.h"
+
+namespace Qelvo {
+namespace LibraryWindow {
+
+// Style rewrite at WM_CREATE: keep these bits (no caption, sizing frame or
+// system menu), then add WS_CLIPSIBLINGS | WS_CLIPCHILDREN | 0x8.
+constexpr DWORD TOOL_STYLE_KEEP = 0xFF3BFFFF;
+constexpr DWORD TOOL_STYLE_ADD = 0x06000008;
+// The extended style replaces every other extended bit.
+constexpr DWORD TOOL_EX_STYLE = WS_EX_TOOLWINDOW;
+
+// Rewrites a live window's style and extended style into a captionless tool
+// window with SetWindowLongW (the CREATESTRUCT is not touched). The frame is
+// recalculated by the next SetWindowPos with SWP_FRAMECHANGED.
+void ApplyToolWindowStyle(HWND hwnd);
+
+// Window region := CreateRoundRectRgn(0, 0, window width, window height,
+// corner, corner), set with SetWindowRgn (redraw). The system owns the region
+// afterwards; a region the system refused is deleted. Nothing without a window.
+void SetupRoundRegion(HWND hwnd, int corner);
+
+// Posts WM_CLOSE (wParam, lParam) to hwnd when it is a live window; true when posted.
+bool PostClose(HWND hwnd, WPARAM wParam = 0, LPARAM lParam = 0);
+
+// The point of a mouse message: signed low and high words of lParam.
+inline MPoint PointOf(LPARAM lParam) { return MPoint((short)LOWORD(lParam), (short)HIWORD(lParam)); }
+
+// Extra messages a window's map takes in (bits of the Options argument).
+enum MapOptions {
+    MAP_BASIC = 0,
+    // WM_SETFOCUS / WM_KILLFOCUS -> OnSetFocus(nullptr) / OnKillFocus(nullptr).
+    MAP_FOCUS = 1,
+    // WM_NCDESTROY -> PostNcDestroy() (MWindow's procedure normally keeps it).
+    MAP_NCDESTROY = 2,
+};
+
+// Calls the On handler of msg on window w and ignores its result:
+//   WM_CREATE OnCreate(CREATESTRUCT*), WM_DESTROY OnDestroy(), WM_SIZE
+//   OnSize(UINT, int, int), WM_PAINT OnPaint(), WM_CLOSE OnClose(),
+//   WM_WINDOWPOSCHANGING / WM_WINDOWPOSCHANGED OnWindowPosChanging /
+//   OnWindowPosChanged(WINDOWPOS*), WM_NCACTIVATE OnNcActivate(WPARAM),
+//   WM_TIMER OnTimer(UINT), WM_MOUSEMOVE and the six left and right button
+//   messages On<Name>(UINT, MPoint), WM_MOUSEHOVER / WM_MOUSELEAVE
+//   OnMouseHover / OnMouseLeave(WPARAM, LPARAM), plus the Options messages.
+// Returns true, with answer set, for the two messages answered at once:
+// WM_ERASEBKGND (1) and WM_USERCLOSEWINDOW (OnUserCloseWindow(WPARAM, LPARAM)).
+// The caller then returns answer; otherwise it passes the message on (to its
+// paint manager and/or the previous window procedure). The handlers must be
+// reachable from here (public, as in the frame dialog).
+template <int Options, class W>
+bool CallHandlers(W& w, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& answer) {
+    switch (msg) {
+    case WM_CREATE: w.OnCreate(reinterpret_cast<CREATESTRUCT*>(lParam)); break;
+    case WM_DESTROY: w.OnDestroy(); break;
+    case WM_SIZE: w.OnSize((UINT)wParam, (short)LOWORD(lParam), (short)HIWORD(lParam)); break;
+    case WM_PAINT: w.OnPaint(); break;
+    case WM_CLOSE: w.OnClose(); break;
+    case WM_ERASEBKGND: answer = 1; return true;
+    case WM_WINDOWPOSCHANGING: w.OnWindowPosChanging(reinterpret_cast<WINDOWPOS*>(lParam)); break;
+    case WM_WINDOWPOSCHANGED: w.OnWindowPosChanged(reinterpret_cast<WINDOWPOS*>(lParam)); break;
+    case WM_NCACTIVATE: w.OnNcActivate(wParam); break;
+    case WM_TIMER: w.OnTimer((UINT)wParam); break;
+    case WM_MOUSEMOVE: w.OnMouseMove((UINT)wParam, PointOf(lParam)); break;
+    case WM_LBUTTONDOWN: w.OnLButtonDown((UINT)wParam, PointOf(lParam)); break;
+    case WM_LBUTTONUP: w.OnLButtonUp((UINT)wParam, PointOf(lParam)); break;
+    case WM_LBUTTONDBLCLK: w.OnLButtonDblClk((UINT)wParam, PointOf(lParam)); break;
+    case WM_RBUTTONDOWN: w.OnRButtonDown((UINT)wParam, PointOf(lParam)); break;
+    case WM_RBUTTONUP: w.OnRButtonUp((UINT)wParam, PointOf(lParam)); break;
+    case WM_RBUTTONDBLCLK: w.OnRButtonDblClk((UINT)wParam, PointOf(lParam)); break;
+    case WM_MOUSEHOVER: w.OnMouseHover(wParam, lParam); break;
+    case WM_MOUSELEAVE: w.OnMouseLeave(wParam, lParam); break;
+    case WM_USERCLOSEWINDOW: answer = w.OnUserCloseWindow(wParam, lParam); return true;
+    case WM_SETFOCUS:
+        if constexpr ((Options & MAP_FOCUS) != 0) w.OnSetFocus(nullptr);
+        break;
+    case WM_KILLFOCUS:
+        if constexpr ((Options & MAP_FOCUS) != 0) w.OnKillFocus(nullptr);
+        break;
+    case WM_NCDESTROY:
+        if constexpr ((Options & MAP_NCDESTROY) != 0) w.PostNcDestroy();
+        break;
+    default: break;
+    }
+    return false;
+}
+
+// Marks a handler as running for one scope. A handler that causes its own
+// message again (SetWindowPos inside WM_WINDOWPOSCHANGED) builds one and
+// returns at once when Reentered() is true.
+class ReentryGuard {
+public:
+    explicit ReentryGuard(int& running) : m_running(running), m_reentered(running != 0) { m_running = 1; }
+    ~ReentryGuard() { if (!m_reentered) m_running = 0; }
+    ReentryGuard(const ReentryGuard&) = delete;
+    ReentryGuard& operator=(const ReentryGuard&) = delete;
+    // True when the handler was already running on entry.
+    bool Reentered() const { return m_reentered; }
+private:
+    int& m_running;
+    bool m_reentered;
+};
+
+// Raises the window to the top of its Z order and recalculates its frame
+// (SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_FRAMECHANGED |
+// SWP_NOSENDCHANGING), then sends it WM_MOVE and WM_SIZE with the position
+// and size of pos. Callers guard against the nested WM_WINDOWPOSCHANGED.
+void RaiseAndResend(HWND hwnd, const WINDOWPOS* pos);
+
+} // namespace LibraryWindow
+} // namespace Qelvo
