@@ -23,6 +23,8 @@ struct Life {
     std::atomic<int> ticksAfterDeath{0};
     // Run on a tick (on the timer thread) when set.
     PaintManager* removeOnTick = nullptr;
+    // Each tick of the control takes a while.
+    bool spin = false;
 };
 
 struct TestControl : MControl {
@@ -43,6 +45,15 @@ struct TestControl : MControl {
         if (!life) return 0;
         if (life->dead) ++life->ticksAfterDeath;
         ++life->ticks;
+        // Stay a while, so removals on the window's thread meet ticks in progress.
+        if (life->spin) {
+            LARGE_INTEGER f, start, now;
+            QueryPerformanceFrequency(&f);
+            QueryPerformanceCounter(&start);
+            do QueryPerformanceCounter(&now);
+            while ((now.QuadPart - start.QuadPart) * 10000 < f.QuadPart);  // 0.1 ms
+        }
+        if (life->dead) ++life->ticksAfterDeath;
         if (PaintManager* pm = life->removeOnTick) {
             life->removeOnTick = nullptr;
             pm->RemoveControl(this);
@@ -87,14 +98,15 @@ struct ProbeManager : PaintManager {
     }
 };
 
-// A window whose procedure answers WM_APP with 4321 and counts posts of WM_APP + 1.
+// A hidden window (120 x 80) whose procedure answers WM_APP with 4321 and
+// counts posts of WM_APP + 1.
 int g_posted = 0;
 LRESULT CALLBACK AnswerProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     if (m == WM_APP) return 4321;
     if (m == WM_APP + 1) { ++g_posted; return 0; }
     return DefWindowProcW(h, m, w, l);
 }
-HWND MakeAnsweringWindow() {
+HWND MakeHiddenWindow() {
     static bool registered = false;
     if (!registered) {
         WNDCLASSW wc = {};
@@ -169,13 +181,13 @@ TEST(PaintManagerState, InitBindsALiveWindowOnly) {
     ProbeManager pm;
     pm.Init(nullptr, nullptr);
     EXPECT_EQ(pm.IsInitialised(), 0);
-    HWND dead = MakePlainWindow(50, 50);
+    HWND dead = MakeHiddenWindow();
     DestroyWindow(dead);
     pm.Init(dead, nullptr);
     EXPECT_EQ(pm.IsInitialised(), 0);
     EXPECT_EQ(pm.GetPaintWnd(), nullptr);
 
-    HWND hwnd = MakeAnsweringWindow();
+    HWND hwnd = MakeHiddenWindow();
     MWindow owner;
     pm.Init(hwnd, &owner);
     EXPECT_EQ(pm.IsInitialised(), 1);
@@ -205,7 +217,7 @@ TEST(PaintManagerState, InitBindsALiveWindowOnly) {
 }
 
 TEST(PaintManagerState, InitMakesTheBuiltInFontAvailableToGdi) {
-    HWND hwnd = MakePlainWindow(50, 50);
+    HWND hwnd = MakeHiddenWindow();
     ProbeManager pm;
     pm.Init(hwnd, nullptr);
     EXPECT_EQ(pm.m_fontResources.size(), 1u);
@@ -241,7 +253,7 @@ TEST(PaintManagerRegistry, CreateControlRefusesUnknownNames) {
 TEST(PaintManagerRegistry, CreateControlPlacesEachKind) {
     LPCWSTR name = FirstBuiltFrameClass();
     if (!name) GTEST_SKIP() << "no control class is built into the window's factory yet";
-    HWND hwnd = MakePlainWindow(100, 100);
+    HWND hwnd = MakeHiddenWindow();
     MControl* free = nullptr;
     {
         ProbeManager pm;
@@ -300,7 +312,7 @@ TEST(PaintManagerRegistry, RemoveAndClearDeleteOwnedControlsOnce) {
 
 TEST(PaintManagerRegistry, DestroyDataReleasesOnceAndTheDestructorFreesTheRest) {
     MakeSkinPng(L"pm_registry.png", 4, 4, [](int, int) { return 0xFF00FF00; });
-    HWND hwnd = MakePlainWindow(100, 100);
+    HWND hwnd = MakeHiddenWindow();
     Life a, b;
     {
         ProbeManager pm;
@@ -340,7 +352,7 @@ TEST(PaintManagerRegistry, DestroyDataReleasesOnceAndTheDestructorFreesTheRest) 
 // ===== forgetting and deferred deletion =====
 
 TEST(PaintManagerLifetime, ForgetControlDropsEveryReferenceToTheTree) {
-    HWND hwnd = MakePlainWindow(100, 100);
+    HWND hwnd = MakeHiddenWindow();
     ProbeManager pm;
     pm.Init(hwnd, nullptr);
     MObject frame;
@@ -423,7 +435,7 @@ DWORD WINAPI RemoveOnThread(LPVOID param) {
 }
 
 TEST(PaintManagerLifetime, ControlsAreDeletedOnTheWindowsThread) {
-    HWND hwnd = MakePlainWindow(100, 100);
+    HWND hwnd = MakeHiddenWindow();
     ProbeManager pm;
     pm.Init(hwnd, nullptr);
     Life life;
@@ -443,7 +455,7 @@ TEST(PaintManagerLifetime, ControlsAreDeletedOnTheWindowsThread) {
 }
 
 TEST(PaintManagerLifetime, NoTickReachesARemovedControl) {
-    HWND hwnd = MakePlainWindow(100, 100);
+    HWND hwnd = MakeHiddenWindow();
     WithWatchdog(20000, [&] {
         ProbeManager pm;
         pm.Init(hwnd, nullptr);
@@ -452,6 +464,7 @@ TEST(PaintManagerLifetime, NoTickReachesARemovedControl) {
         std::vector<Life> lives(count);
         std::vector<TestControl*> controls;
         for (int i = 0; i < count; ++i) {
+            lives[i].spin = i % 6 == 1;
             TestControl* c = pm.Add(false, i + 1, &lives[i], &frame);
             TestControl* child = c->AddChild(100 + i, nullptr);
             child->SetRunTimer(1);
@@ -461,7 +474,7 @@ TEST(PaintManagerLifetime, NoTickReachesARemovedControl) {
         }
         // One control removes itself from inside its own tick.
         lives[0].removeOnTick = &pm;
-        pm.SetMTimer(1);
+        pm.SetMTimer(2);
         ASSERT_TRUE(PumpUntil([&] { return lives[count - 1].ticks > 3; }, 5000));
         for (int i = 1; i < count; ++i) {
             pm.RemoveControl(controls[i]);
