@@ -3,7 +3,6 @@
 #include "PaintManager.h"
 #include "Manager.h"
 #include "ControlFactory.h"
-#include "MWindow.h"
 #include <algorithm>
 
 #if __has_include("MAirBladder.h")
@@ -26,9 +25,11 @@ enum { KIND_AREA = 0, KIND_CONTROL = 1 };
 
 bool WindowAlive(HWND hwnd) { return hwnd && ::IsWindow(hwnd); }
 
-// A caret owner is a rich edit, which derives from MControl through single
-// inheritance only, so both pointers name the same address.
-bool SameObject(const void* a, const void* b) { return a == b; }
+// The caret owner is a rich edit, which derives from MControl through single
+// inheritance only, so it and its MControl part share one address.
+bool IsCaretOwner(const MRichEdit* owner, const MControl* control) {
+    return static_cast<const void*>(owner) == static_cast<const void*>(control);
+}
 } // namespace
 
 PaintManager::PaintManager()
@@ -114,8 +115,18 @@ PaintManager::~PaintManager() {
         Lock lock(m_csMTimer);
         m_mtimerControls.clear();
     }
-    m_nDispatchDepth = 0;
-    FlushGraveyard();
+    // Whatever a walk left behind goes now, on whichever thread this runs
+    // (deleting a control may defer its children in turn).
+    for (;;) {
+        std::vector<MControl*> dead;
+        {
+            Lock lock(m_csControls);
+            m_nDispatchDepth = 0;
+            dead.swap(m_graveyard);
+        }
+        if (dead.empty()) break;
+        for (MControl* control : dead) delete control;
+    }
 
     // Controls made with kind 2 belong to their callers and outlive us.
     {
@@ -311,7 +322,7 @@ void PaintManager::ForgetControl(MControl* control) {
         }
         if (m_pHover == c) m_pHover = nullptr;
         if (m_pFocus == c) m_pFocus = nullptr;
-        if (SameObject(m_pCaretOwner, c)) m_pCaretOwner = nullptr;
+        if (IsCaretOwner(m_pCaretOwner, c)) m_pCaretOwner = nullptr;
         if (m_pDragSource == c) {
             m_pDragSource = nullptr;
             m_bDragArmed = 0;
