@@ -14,5 +14,6 @@
 #include "MDialog.h"
 #include "MControlFont.h"
 #include "MImageList.h"
+#include "CEditWindow.h"
 #include "MScroll.h"
 #include "MPanel.h"
