@@ -13,7 +13,7 @@
 #include "MString.h"
 #include "QelvoHandles.h"
 #include "MControlFont.h"
-#include "../framework/InPlaceEdit.h"
+#include "InPlaceEdit.h"
 
 namespace Qelvo {
 

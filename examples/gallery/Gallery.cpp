@@ -19,8 +19,9 @@ class GalleryFrame : public MDialog {
 public:
     // --- MDialog ---
     void InitUI(MRect rect) override {
-        BuildRenderSection(*this, MRect(20, 20, rect.right - 20, 400));
-        SetMessage(L"Qelvo gallery\nwindowless controls, one back buffer", MRect(rect.right - 300, rect.bottom - 110, rect.right - 20, rect.bottom - 20), 16);
+        BuildRenderSection(*this, MRect(20, 20, 720, 380));
+        BuildEditSection(*this, MRect(460, 400, rect.right - 20, 490));
+        SetMessage(L"Qelvo gallery\nwindowless controls, one back buffer", MRect(rect.right - 220, 20, rect.right - 20, 110), 16);
     }
     LRESULT OnDestroy() override {
         PostQuitMessage(0);

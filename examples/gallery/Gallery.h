@@ -13,5 +13,7 @@ void AddOwnControl(Qelvo::MDialog& frame, Qelvo::MControl* control);
 void WriteSkins();
 // The drawing functions section.
 void BuildRenderSection(Qelvo::MDialog& frame, Qelvo::MRect area);
+// An in-place edit box open over a label.
+void BuildEditSection(Qelvo::MDialog& frame, Qelvo::MRect area);
 
 } // namespace Gallery
