@@ -105,7 +105,7 @@ const ControlFactoryEntry kControlClasses[] = {
     {L"NumberEdit2", PANEL, nullptr},
 
     // MakeTextA1: (text, a, 1).
-    {L"MenuItem", BOTH, nullptr},
+    {L"MenuItem", BOTH, &MakeTextA1<MenuItem>},
     {L"TextCheckButton", FRAME, nullptr},
     {L"CDeviceState", FRAME, nullptr},
     {L"UpgradeButton", PANEL, nullptr},

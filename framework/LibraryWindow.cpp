@@ -1,5 +1,7 @@
 #include "LibraryWindow.h"
 #include "QelvoHandles.h"
+#include "MWindow.h"
+#include "PaintManager.h"
 
 namespace Qelvo {
 namespace LibraryWindow {
@@ -38,6 +40,29 @@ void RaiseAndResend(HWND hwnd, const WINDOWPOS* pos) {
     if (!pos || !Alive(hwnd)) return;
     ::SendMessageW(hwnd, WM_MOVE, 0, MAKELPARAM(pos->x, pos->y));
     ::SendMessageW(hwnd, WM_SIZE, 0, MAKELPARAM(pos->cx, pos->cy));
+}
+
+void BindPaintManager(PaintManager& manager, HWND hwnd, MWindow* owner) {
+    HWND previous = manager.GetPaintWnd();
+    const bool rebind = manager.IsInitialised() && previous && previous != hwnd;
+    manager.Init(hwnd, owner);
+    // A refusal (already registered, OLE not started) leaves things as they were.
+    if (rebind && Alive(hwnd)) ::RegisterDragDrop(hwnd, static_cast<IDropTarget*>(&manager));
+}
+
+void RevokeDrop(HWND hwnd) {
+    if (Alive(hwnd)) ::RevokeDragDrop(hwnd);
+}
+
+void ReleaseWindow(HWND hwnd, const MWindow* self, PaintManager* manager) {
+    if (Alive(hwnd)) {
+        // Messages sent while the window is destroyed reach the default procedure.
+        if (::GetPropW(hwnd, WINDOW_OBJECT_PROP) == (HANDLE)self) ::RemovePropW(hwnd, WINDOW_OBJECT_PROP);
+        if ((const MWindow*)::GetWindowLongPtrW(hwnd, GWLP_USERDATA) == self)
+            ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+    }
+    if (manager) manager->DestroyData();
+    if (Alive(hwnd)) ::DestroyWindow(hwnd);
 }
 
 } // namespace LibraryWindow

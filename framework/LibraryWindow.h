@@ -7,6 +7,10 @@
 #include "MString.h"
 
 namespace Qelvo {
+
+class MWindow;
+class PaintManager;
+
 namespace LibraryWindow {
 
 // Style rewrite at WM_CREATE: keep these bits (no caption, sizing frame or
@@ -112,6 +116,22 @@ private:
 // SWP_NOSENDCHANGING), then sends it WM_MOVE and WM_SIZE with the position
 // and size of pos. Callers guard against the nested WM_WINDOWPOSCHANGED.
 void RaiseAndResend(HWND hwnd, const WINDOWPOS* pos);
+
+// Binds an embedded paint manager to a new window of its object (Init).
+// The manager registers only the first window it is bound to as a drop
+// target; a later window of the same object is registered here, once.
+void BindPaintManager(PaintManager& manager, HWND hwnd, MWindow* owner);
+
+// Revokes the drop registration of a window that is being destroyed, so the
+// system drops its reference and a later window of the object can register.
+void RevokeDrop(HWND hwnd);
+
+// For destructors of window objects whose window may outlive them (a menu
+// deleted from its own posted message): unbinds the window from self, lets
+// the manager (if any) release its data while the window still exists
+// (multimedia timer, control timers, drop registration, DC, controls), then
+// destroys the window. Nothing without a live window.
+void ReleaseWindow(HWND hwnd, const MWindow* self, PaintManager* manager);
 
 } // namespace LibraryWindow
 } // namespace Qelvo

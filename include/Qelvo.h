@@ -17,3 +17,6 @@
 #include "CEditWindow.h"
 #include "MScroll.h"
 #include "MPanel.h"
+#include "MPopupWnd.h"
+#include "MenuItem.h"
+#include "MenuWnd.h"

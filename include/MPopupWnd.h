@@ -1,0 +1,121 @@
+// MPopupWnd: the base of the library's transient popups that carry windowless
+// controls. A tool window with its own paint manager that closes itself when
+// it loses activation; the MObject parent of the controls made in it.
+#pragma once
+#include "QelvoDefs.h"
+#include "MString.h"
+#include "MWindow.h"
+#include "MControl.h"
+#include "PaintManager.h"
+
+namespace Qelvo {
+
+// The popup's default colour key (used by SetupBackTranslucent).
+constexpr COLORREF POPUP_DEFAULT_COLOR_KEY = 0xF1F1F1;
+
+class QELVO_API MPopupWnd : public MWindow, public MObject {
+public:
+    MPopupWnd();
+    // Releases the paint manager (controls, timers, caches, drop registration)
+    // and destroys a window that is still alive, unbound first.
+    virtual ~MPopupWnd();
+
+    // --- MWindow ---
+    // The popup's message map, then the paint manager, then DefWindowProcW.
+    LRESULT OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    // 0: nothing is pre-translated.
+    BOOL PreTranslateMessage(MSG* msg) override;
+    // Binds the paint manager (window drag off) and calls InitUI; 1.
+    BOOL OnInitDialog() override;
+
+    // --- popup virtuals, in slot order ---
+    // The owner object.
+    virtual MObject* GetParent();
+    // A derived class creates its controls here.
+    virtual void InitUI(MRect client);
+    // A derived class lays its controls out here.
+    virtual void UISize(MRect client);
+    // Receives the notifications of the popup's controls; 0.
+    virtual LRESULT OnMessage(UINT id, UINT code, WPARAM wParam, LPARAM lParam);
+    // Posts WM_CLOSE (wParam, lParam) when there is a window; 1.
+    virtual LRESULT OnUserCloseWindow(WPARAM wParam, LPARAM lParam);
+    // Posts WM_CLOSE (0, 0) when there is a window.
+    virtual void CloseWindow();
+    // Makes the window a captionless tool window; 1.
+    virtual LRESULT OnCreate(CREATESTRUCT* cs);
+    // UISize with the client rectangle, then repaints the client area; 0.
+    virtual LRESULT OnSize(UINT type, int cx, int cy);
+    virtual LRESULT OnMouseMove(UINT flags, MPoint pt);
+    virtual LRESULT OnMouseLeave(WPARAM wParam, LPARAM lParam);
+    virtual LRESULT OnMouseHover(WPARAM wParam, LPARAM lParam);
+    virtual LRESULT OnMouseWheel(UINT keys, short delta, MPoint pt);
+    virtual LRESULT OnLButtonDown(UINT flags, MPoint pt);
+    virtual LRESULT OnLButtonUp(UINT flags, MPoint pt);
+    virtual LRESULT OnLButtonDblClk(UINT flags, MPoint pt);
+    virtual LRESULT OnRButtonDown(UINT flags, MPoint pt);
+    virtual LRESULT OnRButtonUp(UINT flags, MPoint pt);
+    virtual LRESULT OnRButtonDblClk(UINT flags, MPoint pt);
+    virtual LRESULT OnKeyDown(UINT key, UINT count, UINT flags);
+    virtual LRESULT OnNcHitTest(MPoint pt);
+    virtual LRESULT OnGetMinMaxInfo(MINMAXINFO* info);
+    virtual LRESULT OnNcCalcSize(WPARAM wParam, LPARAM lParam);
+    // Losing activation posts WM_CLOSE (0, 0); 1.
+    virtual LRESULT OnNcActivate(WPARAM active);
+    virtual LRESULT OnWindowPosChanging(WINDOWPOS* pos);
+    // Raises the popup, recalculates its frame and re-sends its move and size; 1.
+    virtual LRESULT OnWindowPosChanged(WINDOWPOS* pos);
+    virtual LRESULT OnPaint();
+    virtual void OnTimer(UINT id);
+    virtual LRESULT OnNcPaint(HRGN region);
+    // 1; WM_CLOSE then ends in DefWindowProcW, which destroys the window.
+    virtual LRESULT OnClose();
+    virtual LRESULT PostNcDestroy();
+    virtual LRESULT OnDestroy();
+
+    // --- MObject ---
+    // Passes a control's notification to OnMessage.
+    LRESULT OnBaseMessage(UINT id, UINT code, UINT wParam, LONG lParam) override;
+    // Passes a repaint request to the paint manager.
+    LRESULT OnControlUpdate(MRect rect, int flag, MControl* control) override;
+
+    // --- owner ---
+    // Stores the owner object.
+    void SetParent(MObject* owner);
+    // The owner control's OnMessage (0, code, wParam, lParam); 0 without an owner control.
+    int SendMessageToParent(UINT code, WPARAM wParam, LPARAM lParam);
+
+    // --- forwarders to the paint manager ---
+    // Creates an area (kind 0) with this popup as parent.
+    MControl* CreateArea(LPCWSTR className, UINT id, MRect rect, LPCWSTR text, int a, int b);
+    // Creates a control (kind 1) with this popup as parent.
+    MControl* CreateControl(LPCWSTR className, UINT id, MRect rect, LPCWSTR text, int a, int b);
+    // The control with this id, or null.
+    MControl* GetControl(UINT id);
+    // Loads the background image from the skin folder; 0 on failure.
+    int LoadBKImage(MString path);
+    // Loads the background image from the host's resources; 0 on failure.
+    int LoadBKImage(UINT id, MString type);
+    // The background image's drawing mode and corner.
+    void SetBackMode(enumBackMode mode, int corner);
+    // The scroll-bar image resources of the popup's panels.
+    void SetScrollResID(UINT vertical, UINT horizontal);
+    // The paint manager's layered flag.
+    void SetLayeredWindow(int layered);
+    // Applies the alpha, else the colour key, as a layered window.
+    void SetupBackTranslucent();
+    // Gives the window a rounded region of its size.
+    void SetupRegion(int corner);
+    // The embedded paint manager.
+    PaintManager* GetPaintManager() { return &m_paintManager; }
+
+protected:
+    MObject* m_pOwner;
+    PaintManager m_paintManager;
+    COLORREF m_crColorKey;
+    int m_nAlpha;
+
+private:
+    int m_bPosChanging;  // OnWindowPosChanged is running (its own SetWindowPos re-enters)
+};
+
+} // namespace Qelvo
