@@ -15,9 +15,15 @@ struct TimerInfo {
 
 // Owner of multimedia timers. Killing a timer waits for a tick in progress
 // (TIME_KILL_SYNCHRONOUS), so after KillTimer returns no tick of it runs.
+// Ticks call the derived class's handlers, so a derived class kills its
+// timers in its own destructor (or earlier): once ~CMTimer has begun, the
+// handlers of the derived class are gone.
 class QELVO_API CMTimer {
 public:
+    // No entries; joins the process's list of timer owners.
     CMTimer();
+    // Kills every timer (waiting for a tick in progress), gives back this
+    // object's raised timer resolution and leaves the list of owners.
     ~CMTimer();
 
     // Tick of an entry with the application flag, after OnMTimer(id).
@@ -44,8 +50,11 @@ public:
     static CMTimer* GetMTimer(UINT id);
     // The callback given to timeSetEvent.
     static void CALLBACK TimerCallProc(UINT id, UINT msg, DWORD_PTR user, DWORD_PTR, DWORD_PTR);
+    // The resolution used for a device's period range: max(periodMin, 1),
+    // then at most periodMax.
+    static UINT ResolutionFromCaps(UINT periodMin, UINT periodMax);
 
-    // The process has raised the timer resolution.
+    // The timer resolution has been computed (from the device's capabilities).
     static int m_bIsTmierOK;
     // Timer resolution in milliseconds.
     static UINT m_uAccuracy;
@@ -56,6 +65,6 @@ private:
 
     std::list<TimerInfo> m_timers;
     Qelvo::CriticalSection m_csTimers;
-    // This owner's share of the process's timeBeginPeriod calls.
+    // 1 while this object holds one timeBeginPeriod of the process.
     int m_bPeriodHeld;
 };
