@@ -160,6 +160,8 @@ void MDialog::SetupRegion(int) {}
 int MDialog::SetAirBladderMsg(LPCWSTR text, POINT pt, AIRBLADDER_TYPE type) {
     if (pt.x == 0 || pt.y == 0) return 0;
     m_paintManager.SetAirBladderMsg(text, pt, type, AIRBLADDER_MODE_3);
+    // The balloon comes up with the message; owner id 0 keeps the owner.
+    if (m_paintManager.GetAirBladder()) m_paintManager.ShowAirBladder(SW_SHOW, 0);
     return 1;
 }
 

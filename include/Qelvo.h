@@ -17,6 +17,8 @@
 #include "CEditWindow.h"
 #include "MScroll.h"
 #include "MPanel.h"
+#include "MAirBladder.h"
+#include "LoadingWnd.h"
 #include "MPopupWnd.h"
 #include "MenuItem.h"
 #include "MenuWnd.h"
