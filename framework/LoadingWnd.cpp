@@ -4,6 +4,7 @@
 #include "Manager.h"
 #include "MRender.h"
 #include "Folders.h"
+#include "LibraryWindow.h"
 
 #include <vector>
 
@@ -35,16 +36,11 @@ constexpr DWORD HOVER_TIME_MS = 400;
 // Frames before wrapping until a GIF says otherwise, and timer ticks per frame.
 constexpr int DEFAULT_FRAME_LIMIT = 18;
 constexpr int TICKS_PER_FRAME = 2;
-// Style rewrite at WM_CREATE: no caption or sizing frame, clip siblings and children.
-constexpr DWORD STYLE_KEEP = 0xFF3BFFFF;
-constexpr DWORD STYLE_ADD = 0x06000008;
 // Text layout kept for hosts (nothing is drawn with it).
 constexpr INT TEXT_FORMAT_FLAGS = Gdiplus::StringFormatFlagsNoWrap | Gdiplus::StringFormatFlagsMeasureTrailingSpaces;
 constexpr const wchar_t* DEFAULT_FONT = L"Arial";
 // Frame dimension of animated GIFs: time.
 constexpr GUID FRAME_DIMENSION_TIME = {0x6aedbd6d, 0x3fb5, 0x418a, {0x83, 0xa6, 0x7f, 0x45, 0x22, 0x9d, 0xc8, 0x72}};
-
-inline MPoint PointOf(LPARAM lParam) { return MPoint((short)LOWORD(lParam), (short)HIWORD(lParam)); }
 
 // An image that loaded without error, or null (the failed one is deleted).
 Gdiplus::Image* Usable(Gdiplus::Image* image) {
@@ -91,7 +87,7 @@ LoadingWnd::LoadingWnd()
 LoadingWnd::~LoadingWnd() {
     // A window outliving its object would tick and paint into freed memory.
     StopAnimation();
-    if (IsWindowAlive()) ::DestroyWindow(m_hWnd);
+    LibraryWindow::ReleaseWindow(m_hWnd, this, nullptr);
     delete m_pBackImage;
     delete m_pLogoImage;
     delete m_pAnimation;
@@ -103,32 +99,10 @@ LoadingWnd::~LoadingWnd() {
 // --- MWindow ---
 
 LRESULT LoadingWnd::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
-    switch (msg) {
-    case WM_CREATE: OnCreate(reinterpret_cast<CREATESTRUCT*>(lParam)); break;
-    case WM_DESTROY: OnDestroy(); break;
-    case WM_SIZE: OnSize((UINT)wParam, (short)LOWORD(lParam), (short)HIWORD(lParam)); break;
-    case WM_SETFOCUS: OnSetFocus(nullptr); break;
-    case WM_KILLFOCUS: OnKillFocus(nullptr); break;
-    case WM_PAINT: OnPaint(); break;
-    case WM_CLOSE: OnClose(); break;
-    case WM_ERASEBKGND: return 1;
-    case WM_WINDOWPOSCHANGING: OnWindowPosChanging(reinterpret_cast<WINDOWPOS*>(lParam)); break;
-    case WM_WINDOWPOSCHANGED: OnWindowPosChanged(reinterpret_cast<WINDOWPOS*>(lParam)); break;
-    case WM_NCDESTROY: PostNcDestroy(); break;
-    case WM_NCACTIVATE: OnNcActivate(wParam); break;
-    case WM_TIMER: OnTimer((UINT)wParam); break;
-    case WM_MOUSEMOVE: OnMouseMove((UINT)wParam, PointOf(lParam)); break;
-    case WM_LBUTTONDOWN: OnLButtonDown((UINT)wParam, PointOf(lParam)); break;
-    case WM_LBUTTONUP: OnLButtonUp((UINT)wParam, PointOf(lParam)); break;
-    case WM_LBUTTONDBLCLK: OnLButtonDblClk((UINT)wParam, PointOf(lParam)); break;
-    case WM_RBUTTONDOWN: OnRButtonDown((UINT)wParam, PointOf(lParam)); break;
-    case WM_RBUTTONUP: OnRButtonUp((UINT)wParam, PointOf(lParam)); break;
-    case WM_RBUTTONDBLCLK: OnRButtonDblClk((UINT)wParam, PointOf(lParam)); break;
-    case WM_MOUSEHOVER: OnMouseHover(wParam, lParam); break;
-    case WM_MOUSELEAVE: OnMouseLeave(wParam, lParam); break;
-    case WM_USERCLOSEWINDOW: return OnUserCloseWindow(wParam, lParam);
-    default: break;
-    }
+    LRESULT answer = 0;
+    if (LibraryWindow::CallHandlers<LibraryWindow::MAP_FOCUS | LibraryWindow::MAP_NCDESTROY>(*this, msg, wParam, lParam,
+                                                                                          answer))
+        return answer;
     return CallWindowProcW(m_pPrevProc, m_hWnd, msg, wParam, lParam);
 }
 
@@ -151,18 +125,14 @@ BOOL LoadingWnd::OnInitDialog() {
 // --- window events ---
 
 LRESULT LoadingWnd::OnUserCloseWindow(WPARAM wParam, LPARAM lParam) {
-    if (IsHandleSet()) ::PostMessageW(m_hWnd, WM_CLOSE, wParam, lParam);
+    LibraryWindow::PostClose(m_hWnd, wParam, lParam);
     return 1;
 }
 
-void LoadingWnd::CloseWindow() {
-    if (IsHandleSet()) ::PostMessageW(m_hWnd, WM_CLOSE, 0, 0);
-}
+void LoadingWnd::CloseWindow() { LibraryWindow::PostClose(m_hWnd); }
 
 LRESULT LoadingWnd::OnCreate(CREATESTRUCT*) {
-    DWORD style = (DWORD)GetWindowLongW(m_hWnd, GWL_STYLE);
-    SetWindowLongW(m_hWnd, GWL_STYLE, (LONG)((style & STYLE_KEEP) | STYLE_ADD));
-    SetWindowLongW(m_hWnd, GWL_EXSTYLE, WS_EX_TOOLWINDOW);
+    LibraryWindow::ApplyToolWindowStyle(m_hWnd);
     return 1;
 }
 
@@ -322,13 +292,7 @@ void LoadingWnd::SetBackMode(enumBackMode mode, int corner) {
     m_nBackCorner = corner;
 }
 
-void LoadingWnd::SetupRegion(int corner) {
-    RECT rc = {};
-    if (!GetWindowRect(&rc)) return;
-    GdiObject<HRGN> region(::CreateRoundRectRgn(0, 0, rc.right - rc.left, rc.bottom - rc.top, corner, corner));
-    // The system owns the region once it accepted it.
-    if (region && ::SetWindowRgn(m_hWnd, region, TRUE)) region.Detach();
-}
+void LoadingWnd::SetupRegion(int corner) { LibraryWindow::SetupRoundRegion(m_hWnd, corner); }
 
 void LoadingWnd::DrawWindow() {
     if (!IsWindowAlive()) return;

@@ -4,6 +4,7 @@
 #include "Manager.h"
 #include "MRender.h"
 #include "Folders.h"
+#include "LibraryWindow.h"
 #include "PaintManager.h"
 
 namespace Qelvo {
@@ -22,13 +23,8 @@ constexpr int BACK_SKIN_CORNER = 6;
 constexpr int REGION_CORNER = 3;
 // Stored defaults of the back mode.
 constexpr int DEFAULT_BACK_CORNER = 18;
-// Style rewrite at WM_CREATE: no caption or sizing frame, clip siblings and children.
-constexpr DWORD STYLE_KEEP = 0xFF3BFFFF;
-constexpr DWORD STYLE_ADD = 0x06000008;
 // The mode whose balloon stays on focus loss and draws two lines fewer.
 constexpr AIRBLADDER_MODE MODE_STICKY = AIRBLADDER_MODE_5;
-
-inline MPoint PointOf(LPARAM lParam) { return MPoint((short)LOWORD(lParam), (short)HIWORD(lParam)); }
 
 int CountLines(const MString& text) {
     int n = 1;
@@ -68,10 +64,8 @@ MAirBladder::MAirBladder()
 
 MAirBladder::~MAirBladder() {
     // A window outliving its object would tick and paint into freed memory.
-    if (IsWindowAlive()) {
-        ::KillTimer(m_hWnd, AIRBLADDER_TIMER_ID);
-        ::DestroyWindow(m_hWnd);
-    }
+    if (IsWindowAlive()) ::KillTimer(m_hWnd, AIRBLADDER_TIMER_ID);
+    LibraryWindow::ReleaseWindow(m_hWnd, this, nullptr);
     delete m_pBackImage;
     delete m_pArrowTImage;
     delete m_pArrowLImage;
@@ -84,32 +78,10 @@ MAirBladder::~MAirBladder() {
 // --- MWindow ---
 
 LRESULT MAirBladder::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
-    switch (msg) {
-    case WM_CREATE: OnCreate(reinterpret_cast<CREATESTRUCT*>(lParam)); break;
-    case WM_DESTROY: OnDestroy(); break;
-    case WM_SIZE: OnSize((UINT)wParam, (short)LOWORD(lParam), (short)HIWORD(lParam)); break;
-    case WM_SETFOCUS: OnSetFocus(nullptr); break;
-    case WM_KILLFOCUS: OnKillFocus(nullptr); break;
-    case WM_PAINT: OnPaint(); break;
-    case WM_CLOSE: OnClose(); break;
-    case WM_ERASEBKGND: return 1;
-    case WM_WINDOWPOSCHANGING: OnWindowPosChanging(reinterpret_cast<WINDOWPOS*>(lParam)); break;
-    case WM_WINDOWPOSCHANGED: OnWindowPosChanged(reinterpret_cast<WINDOWPOS*>(lParam)); break;
-    case WM_NCDESTROY: PostNcDestroy(); break;
-    case WM_NCACTIVATE: OnNcActivate(wParam); break;
-    case WM_TIMER: OnTimer((UINT)wParam); break;
-    case WM_MOUSEMOVE: OnMouseMove((UINT)wParam, PointOf(lParam)); break;
-    case WM_LBUTTONDOWN: OnLButtonDown((UINT)wParam, PointOf(lParam)); break;
-    case WM_LBUTTONUP: OnLButtonUp((UINT)wParam, PointOf(lParam)); break;
-    case WM_LBUTTONDBLCLK: OnLButtonDblClk((UINT)wParam, PointOf(lParam)); break;
-    case WM_RBUTTONDOWN: OnRButtonDown((UINT)wParam, PointOf(lParam)); break;
-    case WM_RBUTTONUP: OnRButtonUp((UINT)wParam, PointOf(lParam)); break;
-    case WM_RBUTTONDBLCLK: OnRButtonDblClk((UINT)wParam, PointOf(lParam)); break;
-    case WM_MOUSEHOVER: OnMouseHover(wParam, lParam); break;
-    case WM_MOUSELEAVE: OnMouseLeave(wParam, lParam); break;
-    case WM_USERCLOSEWINDOW: return OnUserCloseWindow(wParam, lParam);
-    default: break;
-    }
+    LRESULT answer = 0;
+    if (LibraryWindow::CallHandlers<LibraryWindow::MAP_FOCUS | LibraryWindow::MAP_NCDESTROY>(*this, msg, wParam, lParam,
+                                                                                          answer))
+        return answer;
     return CallWindowProcW(m_pPrevProc, m_hWnd, msg, wParam, lParam);
 }
 
@@ -130,18 +102,14 @@ BOOL MAirBladder::OnInitDialog() {
 // --- window events ---
 
 LRESULT MAirBladder::OnUserCloseWindow(WPARAM wParam, LPARAM lParam) {
-    if (IsHandleSet()) ::PostMessageW(m_hWnd, WM_CLOSE, wParam, lParam);
+    LibraryWindow::PostClose(m_hWnd, wParam, lParam);
     return 1;
 }
 
-void MAirBladder::CloseWindow() {
-    if (IsHandleSet()) ::PostMessageW(m_hWnd, WM_CLOSE, 0, 0);
-}
+void MAirBladder::CloseWindow() { LibraryWindow::PostClose(m_hWnd); }
 
 LRESULT MAirBladder::OnCreate(CREATESTRUCT*) {
-    DWORD style = (DWORD)GetWindowLongW(m_hWnd, GWL_STYLE);
-    SetWindowLongW(m_hWnd, GWL_STYLE, (LONG)((style & STYLE_KEEP) | STYLE_ADD));
-    SetWindowLongW(m_hWnd, GWL_EXSTYLE, WS_EX_TOOLWINDOW);
+    LibraryWindow::ApplyToolWindowStyle(m_hWnd);
     return 1;
 }
 
@@ -328,13 +296,7 @@ void MAirBladder::SetBackMode(enumBackMode mode, int corner) {
     m_nBackCorner = corner;
 }
 
-void MAirBladder::SetupRegion(int corner) {
-    RECT rc = {};
-    if (!GetWindowRect(&rc)) return;
-    GdiObject<HRGN> region(::CreateRoundRectRgn(0, 0, rc.right - rc.left, rc.bottom - rc.top, corner, corner));
-    // The system owns the region once it accepted it.
-    if (region && ::SetWindowRgn(m_hWnd, region, TRUE)) region.Detach();
-}
+void MAirBladder::SetupRegion(int corner) { LibraryWindow::SetupRoundRegion(m_hWnd, corner); }
 
 // --- state ---
 
