@@ -125,8 +125,11 @@ int MControl::IsDraw(MPoint) { return 0; }
 
 void MControl::SetUpdate(int update, DWORD colour) {
     m_bUpdate = update;
-    // No lock: called from repaint requests that may already hold locks of
-    // other controls; a child whose cache holds part of this control goes too.
+    // Repaint requests come from the timer thread too, while the window's
+    // thread may change this list under its lock: walk it under the same
+    // lock (recursive; parent before child, as the lock order says). A child
+    // whose cache holds part of this control goes stale too.
+    Lock lock(m_csControls);
     for (MControl* child : m_controls)
         if (RectsMeet(child->m_rcControl, m_rcControl)) child->SetUpdate(update, colour);
 }
