@@ -3,12 +3,9 @@
 #include "PaintManager.h"
 #include "Manager.h"
 #include "ControlFactory.h"
+#include "MAirBladder.h"
 #include <algorithm>
 
-#if __has_include("MAirBladder.h")
-#include "MAirBladder.h"
-#define QELVO_HAVE_AIRBLADDER 1
-#endif
 
 namespace Qelvo {
 
@@ -95,10 +92,8 @@ PaintManager::~PaintManager() {
     if (WindowAlive(m_hTooltip)) ::DestroyWindow(m_hTooltip);
     m_hTooltip = nullptr;
     if (m_pAirBladder) {
-#ifdef QELVO_HAVE_AIRBLADDER
         if (WindowAlive(m_pAirBladder->GetSafeHwnd())) m_pAirBladder->DestroyWindow();
         delete m_pAirBladder;
-#endif
         m_pAirBladder = nullptr;
     }
     m_hDragImage.Reset();
