@@ -6,7 +6,6 @@
 #include "MAirBladder.h"
 #include <algorithm>
 
-
 namespace Qelvo {
 
 namespace {
