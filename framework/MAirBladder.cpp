@@ -5,6 +5,8 @@
 #include "MRender.h"
 #include "Folders.h"
 #include "LibraryWindow.h"
+
+#include <algorithm>
 #include "PaintManager.h"
 
 namespace Qelvo {
@@ -238,7 +240,8 @@ void MAirBladder::AutoFit() {
     }
     m_nLineCount = m_mode == MODE_STICKY ? n - 2 : n;
     MRect rc = PlaceAgainstAnchor(POINT{m_nAnchorX, m_nAnchorY}, m_mode, w, n * lineHeight);
-    MoveWindow(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, TRUE);
+    // A bottom above the top (mode 5 with one line) leaves the window empty.
+    MoveWindow(rc.left, rc.top, std::max(0, rc.Width()), std::max(0, rc.Height()), TRUE);
     OnPaint();
 }
 

@@ -42,6 +42,7 @@ public:
     virtual LRESULT OnMouseMove(UINT flags, MPoint pt);
     // The close button back to normal; 0.
     virtual LRESULT OnMouseLeave(WPARAM wParam, LPARAM lParam);
+    // The handlers below without a comment do nothing and answer 0.
     virtual LRESULT OnMouseHover(WPARAM wParam, LPARAM lParam);
     virtual LRESULT OnMouseWheel(UINT keys, short delta, MPoint pt);
     // Presses the close button when pt is on it; 0.
@@ -62,6 +63,7 @@ public:
     virtual LRESULT OnSetFocus(MWindow* previous);
     // 1.
     virtual LRESULT OnKillFocus(MWindow* next);
+    // 0.
     virtual LRESULT OnWindowPosChanging(WINDOWPOS* pos);
     // 1.
     virtual LRESULT OnWindowPosChanged(WINDOWPOS* pos);
@@ -69,6 +71,7 @@ public:
     virtual LRESULT OnPaint();
     // Timer 100 advances the animation every second tick while animating.
     virtual void OnTimer(UINT id);
+    // 0.
     virtual LRESULT OnNcPaint(HRGN region);
     // Stops the animation; 1 (the default procedure then destroys the window).
     virtual LRESULT OnClose();
@@ -80,7 +83,7 @@ public:
     // --- creation and skin ---
     // Loads the animation and the logo, then creates the visible popup at a screen rectangle.
     HWND CreateDlg(HWND parent, MRect rect);
-    // Loads the animated GIF (skin folder + path) and counts its frames; 0.
+    // Loads the animated GIF (skin folder + path), counts its frames and restarts at frame 0; 0.
     int LoadGifImage(MString path);
     // Background nine-grid from the skin folder; 1 on success, 0 (and none) on failure.
     int LoadBKImage(MString path);
@@ -104,19 +107,24 @@ public:
     static MRect CloseButtonRect(int cw, int w, int h);
 
     // --- state ---
+    // The close button's client rectangle (empty without a close image).
     MRect GetCloseRect() const { return m_rcClose; }
     // 0 normal, 1 hover, 2 pressed.
     int GetCloseState() const { return m_nCloseState; }
+    // The GIF frame shown, the GIF's frame count, and the frame the animation wraps at.
     int GetCurrentFrame() const { return m_nCurrentFrame; }
     int GetFrameCount() const { return m_nFrameCount; }
     int GetFrameLimit() const { return m_nFrameLimit; }
+    // 1 while timer ticks advance the animation.
     int IsAnimating() const { return m_bAnimating; }
+    // The loaded images (null when missing).
     Gdiplus::Image* GetAnimation() const { return m_pAnimation; }
     Gdiplus::Image* GetLogoImage() const { return m_pLogoImage; }
     Gdiplus::Image* GetBackImage() const { return m_pBackImage; }
     Gdiplus::Image* GetCloseImage() const { return m_pCloseImage; }
     // Extra image number index; null outside 0 to 18 or when not loaded.
     Gdiplus::Image* GetAnimateImage(int index) const;
+    // The stored back mode and corner.
     enumBackMode GetBackMode() const { return m_backMode; }
     int GetBackCorner() const { return m_nBackCorner; }
 

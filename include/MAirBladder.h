@@ -36,6 +36,7 @@ public:
     virtual LRESULT OnCreate(CREATESTRUCT* cs);
     // Rounds the window's corners and repaints it, unless minimised; 1.
     virtual LRESULT OnSize(UINT type, int cx, int cy);
+    // The mouse, key and non-client handlers below do nothing and answer 0.
     virtual LRESULT OnMouseMove(UINT flags, MPoint pt);
     virtual LRESULT OnMouseLeave(WPARAM wParam, LPARAM lParam);
     virtual LRESULT OnMouseHover(WPARAM wParam, LPARAM lParam);
@@ -56,6 +57,7 @@ public:
     virtual LRESULT OnSetFocus(MWindow* previous);
     // Hides the balloon (not in mode 5) and stops its auto-hide timer; 1.
     virtual LRESULT OnKillFocus(MWindow* next);
+    // 0.
     virtual LRESULT OnWindowPosChanging(WINDOWPOS* pos);
     // 1.
     virtual LRESULT OnWindowPosChanged(WINDOWPOS* pos);
@@ -63,9 +65,11 @@ public:
     virtual LRESULT OnPaint();
     // The auto-hide timer: stops it and hides the balloon.
     virtual void OnTimer(UINT id);
+    // 0.
     virtual LRESULT OnNcPaint(HRGN region);
     // 1 (the default procedure then destroys the window).
     virtual LRESULT OnClose();
+    // 0.
     virtual LRESULT PostNcDestroy();
     // Stops the auto-hide timer; 0.
     virtual LRESULT OnDestroy();
@@ -97,6 +101,7 @@ public:
     void SetupRegion(int corner);
 
     // --- state ---
+    // The current message, its screen anchor, auto-hide type and placement mode.
     const MString& GetText() const { return m_strText; }
     POINT GetAnchor() const { return POINT{m_nAnchorX, m_nAnchorY}; }
     AIRBLADDER_TYPE GetType() const { return m_type; }
@@ -108,6 +113,7 @@ public:
     const Gdiplus::FontFamily* GetTextFamily() const;
     // The string format's horizontal alignment (centre for one line or mode 4).
     Gdiplus::StringAlignment GetTextAlignment() const;
+    // The background skin (null when none loaded), and the stored back mode and corner.
     Gdiplus::Image* GetBackImage() const { return m_pBackImage; }
     enumBackMode GetBackMode() const { return m_backMode; }
     int GetBackCorner() const { return m_nBackCorner; }

@@ -2,6 +2,7 @@
 // balloon tip below it (a click shows it again), and the loading window
 // beside the frame with its logo, animation and close button.
 #include "Gallery.h"
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -106,8 +107,9 @@ void WriteBalloonSkins() {
         return corner ? 0x00000000u : 0xE0304A6Au;
     });
     WritePng(skin + LOADING_BACK_FILE, 30, 30, [](int x, int y) {
-        bool edge = x < 1 || y < 1 || x > 28 || y > 28;
-        return edge ? 0xFF78A6D8u : 0xF8FFFFFFu;
+        // A white card whose rim fades to light blue.
+        int rim = std::min(std::min(x, y), std::min(29 - x, 29 - y));
+        return rim < 2 ? 0xFFC8D8ECu : 0xF8FFFFFFu;
     });
     // Four close-button frames side by side: normal, hover, pressed, disabled.
     const DWORD crosses[4] = {0xFF6A7A90, 0xFFD84848, 0xFF902020, 0xFFB0B0B0};
@@ -118,8 +120,11 @@ void WriteBalloonSkins() {
     });
     CreateDirectoryW(skin + L"logo", nullptr);
     WritePng(skin + LOADING_LOGO_IMAGE, 160, 40, [](int x, int y) {
-        bool bar = (y > 8 && y < 32) && ((x / 12) % 2 == 0);
-        return bar ? 0xFF2A5A9Au - (DWORD)(x / 12) * 0x000A0A00u : 0u;
+        // Bars rising from left to right, dark to light blue.
+        int bar = x / 12, height = 6 + bar * 2;
+        bool on = (x % 12) < 8 && y >= 36 - height && y < 36;
+        DWORD shade = (DWORD)(0x2A + bar * 8);
+        return on ? 0xFF000000u | (shade << 16) | ((shade + 0x30) << 8) | 0xC8u : 0u;
     });
     CreateDirectoryW(skin + L"loading", nullptr);
     // Twelve frames of a bright block running along a track.
@@ -179,8 +184,9 @@ public:
     }
     int OnControlTimer() override {
         GetManager()->KillTimer(this, SHOW_TIMER_KEY);
-        ShowBalloon();
+        // The loading window first: the balloon hides when another window takes the focus.
         OpenLoading();
+        ShowBalloon();
         return 1;
     }
 
