@@ -195,6 +195,7 @@ TEST(Menu, ActivationLossClosesWithoutPosting) {
 }
 
 TEST(Menu, QueuedChangesReachTheirItemsQueuedBeforeOrAfterThem) {
+    OleInitialize(nullptr);
     for (bool queueFirst : {true, false}) {
         SCOPED_TRACE(queueFirst ? "queued before the items" : "queued after the items");
         Owner owner;
@@ -230,6 +231,10 @@ TEST(Menu, QueuedChangesReachTheirItemsQueuedBeforeOrAfterThem) {
             EXPECT_EQ(Item(menu, 4)->GetState(), MENUITEM_STATE_NORMAL);
             EXPECT_EQ(Item(menu, 4)->GetCheck(), 0);
             HWND hwnd = menu.GetSafeHwnd();
+            // Each window gets the manager's DC and its drop registration.
+            EXPECT_EQ(WindowFromDC(menu.GetPaintManager()->GetPaintDC()), hwnd);
+            EXPECT_EQ(RegisterDragDrop(hwnd, static_cast<IDropTarget*>(menu.GetPaintManager())),
+                      DRAGDROP_E_ALREADYREGISTERED);
             menu.CloseWindow();
             PumpUntil([&] { return !IsWindow(hwnd); });
         }
