@@ -32,9 +32,10 @@ MRect Union(const RECT& a, const RECT& b) {
 
 // ===== child lock =====
 
-MPanel::ChildLock::ChildLock(MPanel* panel)
-    : m_window(panel->m_pManager ? &WindowLocks::Controls(*panel->m_pManager) : nullptr),
-      m_own(&panel->m_csControls) {
+MPanel::ChildLock::ChildLock(MPanel* panel) : m_window(nullptr), m_own(&panel->m_csControls) {
+    // A thread that already holds the panel's lock re-enters only that one:
+    // taking the window's lock after it would reverse the order.
+    if (panel->m_pManager && !m_own->IsHeldByCaller()) m_window = &WindowLocks::Controls(*panel->m_pManager);
     if (m_window) m_window->Enter();
     m_own->Enter();
 }
@@ -167,6 +168,12 @@ void MPanel::InitControl(PaintManager* manager) {
 }
 
 int MPanel::DrawControl(HDC&, MRect) { return 1; }
+
+void MPanel::SetUpdate(int update, DWORD colour) {
+    // Requests arrive from the timer thread too: the walk of the children is locked.
+    ChildLock lock(this);
+    MControl::SetUpdate(update, colour);
+}
 
 int MPanel::SetControlFocus(int focus) {
     ChildLock lock(this);

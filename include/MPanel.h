@@ -47,6 +47,8 @@ public:
     void InitControl(PaintManager* manager) override;
     // Draws nothing.
     int DrawControl(HDC& hdc, MRect clip) override;
+    // Marks the frame cache and the overlapping children's (under the child lock).
+    void SetUpdate(int update, DWORD colour) override;
     // Clears the focus of the children (taking the window's lock first).
     int SetControlFocus(int focus) override;
     // Adds the scroll offset to the point while the content exceeds the panel; 1 when it did.
