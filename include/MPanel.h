@@ -95,7 +95,7 @@ public:
 protected:
     // Holds the window's control lock (when the panel has a manager) and then
     // the panel's own control lock, in the library's lock order.
-    class ChildLock {
+    class QELVO_API ChildLock {
     public:
         explicit ChildLock(MPanel* panel);
         ~ChildLock();
