@@ -42,6 +42,7 @@ enum { SCROLL_H_ROW_THUMB = 1, SCROLL_H_ROW_THUMB_HOVER = 2, SCROLL_H_ROW_THUMB_
 
 class QELVO_API MScroll : public MControlFont {
 public:
+    // An enabled, responsive bar with range 1000, position 0, an automatic page and line 10.
     MScroll(MObject* parent, UINT id, MRect rect, int visible);
     virtual ~MScroll();
 
@@ -131,7 +132,9 @@ protected:
 // The vertical bar: a three-frame strip (track, thumb under the pointer, thumb).
 class QELVO_API CScrollVertical : public MScroll {
 public:
+    // A bar with no drag in progress, its thumb laid out for the rectangle.
     CScrollVertical(MObject* parent, UINT id, MRect rect, int visible);
+    // Tells the owning panel that the bar is gone.
     virtual ~CScrollVertical();
 
     // --- MControl ---
@@ -165,7 +168,9 @@ private:
 // The horizontal bar: four stacked rows (unused, thumb, under the pointer, dragged).
 class QELVO_API CScrollHorizontal : public MScroll {
 public:
+    // A bar with no drag in progress, its thumb laid out for the rectangle.
     CScrollHorizontal(MObject* parent, UINT id, MRect rect, int visible);
+    // Tells the owning panel that the bar is gone.
     virtual ~CScrollHorizontal();
 
     // --- MControl ---
