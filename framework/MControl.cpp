@@ -7,6 +7,14 @@
 namespace Qelvo {
 
 namespace {
+volatile LONG g_unlinkEpoch = 0;
+} // namespace
+
+LONG MControl::GetUnlinkEpoch() { return InterlockedCompareExchange(&g_unlinkEpoch, 0, 0); }
+void MControl::NoteUnlink() { InterlockedIncrement(&g_unlinkEpoch); }
+
+
+namespace {
 
 const wchar_t kControlClassName[] = L"MControl";
 const wchar_t kDialogClassName[] = L"MDialog";
@@ -272,6 +280,7 @@ int MControl::RemoveControl(MControl* child) {
         auto it = std::find(m_controls.begin(), m_controls.end(), child);
         if (it != m_controls.end()) {
             m_controls.erase(it);
+            NoteUnlink();
             found = true;
         }
     }
@@ -292,6 +301,7 @@ void MControl::RemoveAllControl() {
     {
         Lock lock(m_csControls);
         controls.swap(m_controls);
+        NoteUnlink();
         m_pHotChild = nullptr;
     }
     for (std::list<MControl*>* list : {&areas, &controls}) {

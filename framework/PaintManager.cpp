@@ -303,6 +303,8 @@ void PaintManager::ForgetControl(MControl* control) {
     // The control lock serialises this with routing and ticks: once it is
     // ours, no walk is inside any of these controls.
     Lock lock(m_csControls);
+    // Walks in progress on this thread must re-check what they still hold.
+    MControl::NoteUnlink();
     std::vector<MControl*> tree;
     CollectTree(control, tree);
 

@@ -28,20 +28,34 @@ constexpr UINT OVERLAY_TEXT_FORMAT = DT_CENTER | DT_VCENTER | DT_WORDBREAK | DT_
 // Caret: its colour is the owner's text colour with this alpha.
 constexpr DWORD CARET_ALPHA = 0xFE000000;
 
-Gdiplus::Color NearlyOpaque(COLORREF colour) {
-    return Gdiplus::Color(BACKGROUND_ALPHA, GetRValue(colour), GetGValue(colour), GetBValue(colour));
-}
 
 // Calls fn for each entry of list as it was when the walk began, skipping
 // entries unlinked meanwhile (a control's drawing may remove another).
 template <class Fn>
 void WalkSnapshot(std::list<MControl*>& list, Fn fn) {
-    std::vector<MControl*> snapshot(list.begin(), list.end());
-    for (size_t i = 0; i < snapshot.size(); ++i) {
-        MControl* control = snapshot[i];
-        if (!control) continue;
-        if (i > 0 && std::find(list.begin(), list.end(), control) == list.end()) continue;
+    MControl::WalkSnapshot(list, [&](MControl* control) {
         fn(control);
+        return false;
+    });
+}
+
+// The two background colours written straight into the back buffer (rows
+// bottom-up) inside clip: the border colour on the outermost pixels, the
+// background colour inside, both with alpha 0xFE. Same pixels as filling the
+// two rectangles with GDI+, without a GDI+ pass over the buffer.
+DWORD NearlyOpaquePixel(COLORREF colour) {
+    return ((DWORD)BACKGROUND_ALPHA << 24) | ((DWORD)GetRValue(colour) << 16) | ((DWORD)GetGValue(colour) << 8) |
+           GetBValue(colour);
+}
+
+void FillBackground(BYTE* bits, int width, int height, const MRect& clip, COLORREF borderColour, COLORREF backColour) {
+    const DWORD border = NearlyOpaquePixel(borderColour);
+    const DWORD back = NearlyOpaquePixel(backColour);
+    for (int y = clip.top; y < clip.bottom; ++y) {
+        DWORD* row = reinterpret_cast<DWORD*>(bits) + (size_t)(height - 1 - y) * width;
+        const bool edgeRow = y == 0 || y == height - 1;
+        for (int x = clip.left; x < clip.right; ++x)
+            row[x] = (edgeRow || x == 0 || x == width - 1) ? border : back;
     }
 }
 
@@ -97,22 +111,21 @@ int PaintManager::OnPaint() {
         // A new DIB section is all zeros: in a layered window every pixel
         // starts transparent, the update rectangle included.
         const MRect clip = m_bLayered ? client : update;
-        {
+        if (m_pBackImage) {
             Gdiplus::Graphics graphics(dc);
-            if (m_pBackImage) {
-                DrawBackImage(graphics, client);
-            } else {
-                Gdiplus::SolidBrush border(NearlyOpaque(m_crBorder));
-                graphics.FillRectangle(&border, 0, 0, width, height);
-                Gdiplus::SolidBrush back(NearlyOpaque(m_crBack));
-                graphics.FillRectangle(&back, 1, 1, width - 2, height - 2);
-            }
-            // Controls draw with GDI on the same DC.
-            graphics.Flush(Gdiplus::FlushIntentionSync);
-            DrawControl(dc, clip);
-            DrawCaret(dc, clip);
-            if (!m_strOverlay.IsEmpty()) DrawOverlay(graphics, dc);
-            graphics.Flush(Gdiplus::FlushIntentionSync);
+            // Only the update rectangle of an ordinary window reaches the
+            // screen, so the image is drawn only there.
+            if (!m_bLayered) graphics.SetClip(Gdiplus::Rect(clip.left, clip.top, clip.Width(), clip.Height()));
+            DrawBackImage(graphics, client);
+        } else {
+            FillBackground(bits, width, height, clip, m_crBorder, m_crBack);
+        }
+        // Controls draw with GDI on the same DC.
+        DrawControl(dc, clip);
+        DrawCaret(dc, clip);
+        if (!m_strOverlay.IsEmpty()) {
+            Gdiplus::Graphics graphics(dc);
+            DrawOverlay(graphics, dc);
         }
         ::GdiFlush();
         // The whole buffer is pushed to a layered window, so the whole buffer

@@ -63,11 +63,6 @@ MControl* NextInOrder(It first, It last, MControl* focus) {
 
 } // namespace
 
-std::vector<MControl*> PaintManager::SnapshotControls() {
-    Lock lock(m_csControls);
-    return std::vector<MControl*>(m_controls.begin(), m_controls.end());
-}
-
 bool PaintManager::IsListed(MControl* control) {
     Lock lock(m_csControls);
     return control && std::find(m_controls.begin(), m_controls.end(), control) != m_controls.end();
@@ -86,10 +81,10 @@ LRESULT PaintManager::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     // manager's handling and the window's default procedure gets it.
     {
         DispatchScope scope(this);
-        for (MControl* control : SnapshotControls()) {
-            if (!IsListed(control)) continue;
-            if (control->OnWindowMessage(msg, (UINT)wParam, (LONG)lParam)) return 0;
-        }
+        if (MControl::WalkSnapshot(m_controls, [&](MControl* control) {
+                return control->OnWindowMessage(msg, (UINT)wParam, (LONG)lParam) != 0;
+            }))
+            return 0;
     }
 
     switch (msg) {
@@ -249,12 +244,13 @@ int PaintManager::OnMouseMove(UINT flags, MPoint pt) {
     // Hit test: every control sees the move; the last responsive one under
     // the pointer becomes the hover.
     MControl* found = nullptr;
-    for (MControl* control : SnapshotControls()) {
-        if (!IsListed(control)) continue;
+    const LONG epoch = MControl::GetUnlinkEpoch();
+    MControl::WalkSnapshot(m_controls, [&](MControl* control) {
         control->OnMouseMove(flags, pt);
         if (control->PtInRect(pt) && control->GetRresponse()) found = control;
-    }
-    m_pHover = IsListed(found) ? found : nullptr;
+        return false;
+    });
+    m_pHover = (MControl::GetUnlinkEpoch() == epoch || IsListed(found)) ? found : nullptr;
     return 1;
 }
 
@@ -281,13 +277,10 @@ int PaintManager::OnMouseWheel(UINT keys, short delta, MPoint pt) {
             taken = 1;
             continue;
         }
-        for (MControl* control : SnapshotControls()) {
-            if (!IsListed(control)) continue;
-            if (control->OnScroll(SCROLL_TYPE_WHEEL, direction, pt)) {
-                taken = 1;
-                break;
-            }
-        }
+        if (MControl::WalkSnapshot(m_controls, [&](MControl* control) {
+                return control->OnScroll(SCROLL_TYPE_WHEEL, direction, pt) != 0;
+            }))
+            taken = 1;
     }
     return taken;
 }
@@ -412,10 +405,7 @@ int PaintManager::OnKeyDown(WPARAM vk, LPARAM lParam) {
     const UINT code = ModifierCode();
     DispatchScope scope(this);
     if (m_pHover && m_pHover->OnKeyDown((UINT)vk, 1, code)) return 1;
-    for (MControl* control : SnapshotControls()) {
-        if (!IsListed(control)) continue;
-        if (control->OnKeyDown((UINT)vk, 1, code)) break;
-    }
+    MControl::WalkSnapshot(m_controls, [&](MControl* control) { return control->OnKeyDown((UINT)vk, 1, code) != 0; });
     return 1;
 }
 

@@ -215,6 +215,7 @@ int PaintManager::DeleteTimer(MControl* control) {
     auto it = std::find(m_mtimerControls.begin(), m_mtimerControls.end(), control);
     if (it == m_mtimerControls.end()) return 0;
     m_mtimerControls.erase(it);
+    MControl::NoteUnlink();
     return 1;
 }
 
@@ -226,14 +227,11 @@ void PaintManager::OnMTimer(UINT id) {
     EnterDispatch(); // takes the control lock until LeaveDispatch
     {
         Lock ticks(m_csMTimer);
-        std::vector<MControl*> snapshot(m_mtimerControls.begin(), m_mtimerControls.end());
-        for (size_t i = 0; i < snapshot.size(); ++i) {
-            MControl* control = snapshot[i];
-            if (!control) continue;
-            if (i > 0 && std::find(m_mtimerControls.begin(), m_mtimerControls.end(), control) == m_mtimerControls.end())
-                continue; // unregistered by an earlier handler
+        // A control unregistered by an earlier handler is skipped.
+        MControl::WalkSnapshot(m_mtimerControls, [](MControl* control) {
             if (control->IsRunTimer() && control->IsVisible() && control->IsParentVisible()) control->OnTimer();
-        }
+            return false;
+        });
     }
     LeaveDispatch();
 }

@@ -250,19 +250,31 @@ protected:
     int m_bKeyNotify;
     int m_bMouseOutside;
 
-private:
-    // Calls fn for each child of list in the order it had when the walk
-    // began, skipping children unlinked meanwhile (a handler may remove its
-    // siblings); stops when fn returns true. The caller holds the list's lock.
+public:
+    // Calls fn for each control of list in the order it had when the walk
+    // began, skipping controls unlinked meanwhile (a handler may remove its
+    // siblings); stops and returns true when fn returns true. The caller
+    // holds the list's lock. Membership is re-checked only after an unlink.
     template <class Fn>
-    static void WalkChildren(std::list<MControl*>& list, Fn fn) {
-        std::vector<MControl*> children(list.begin(), list.end());
-        for (size_t i = 0; i < children.size(); ++i) {
-            MControl* child = children[i];
-            if (i > 0 && std::find(list.begin(), list.end(), child) == list.end()) continue;
-            if (fn(child)) return;
+    static bool WalkSnapshot(std::list<MControl*>& list, Fn fn) {
+        std::vector<MControl*> snapshot(list.begin(), list.end());
+        const LONG epoch = GetUnlinkEpoch();
+        for (size_t i = 0; i < snapshot.size(); ++i) {
+            MControl* control = snapshot[i];
+            if (!control) continue;
+            if (GetUnlinkEpoch() != epoch && std::find(list.begin(), list.end(), control) == list.end()) continue;
+            if (fn(control)) return true;
         }
+        return false;
     }
+    // Process-wide count of controls unlinked from any control list.
+    static LONG GetUnlinkEpoch();
+    // Counts one unlink; every owner calls it when it takes a control out of a list.
+    static void NoteUnlink();
+
+private:
+    template <class Fn>
+    static void WalkChildren(std::list<MControl*>& list, Fn fn) { WalkSnapshot(list, fn); }
     // The point a child sees: the raw window point for a container's scroll
     // bars (ids 1 and 2), the translated point for every other child.
     static MPoint PointForChild(MControl* child, const MPoint& raw, const MPoint& translated) {

@@ -373,9 +373,6 @@ private:
     private:
         PaintManager* m_pm;
     };
-    // The control list as it is now: walks that call into controls iterate
-    // this copy, so a handler that removes controls cannot break them.
-    std::vector<MControl*> SnapshotControls();
     // True while control is still an entry of the control list.
     bool IsListed(MControl* control);
     // Forgets an armed control drag: flag, source control and drag image.
