@@ -48,7 +48,7 @@ const Expected kExpected[] = {
     {L"BatteryCtrl", FRAME, nullptr}, {L"MComboBox2", PANEL, nullptr}, {L"MButton2", PANEL, nullptr},
     {L"MButton3", PANEL, nullptr}, {L"CRoundArea", PANEL, nullptr},
     // Text, integer and 1.
-    {L"MenuItem", BOTH, nullptr}, {L"TextCheckButton", FRAME, nullptr}, {L"UpgradeButton", PANEL, nullptr},
+    {L"MenuItem", BOTH, &IsA<MenuItem>}, {L"TextCheckButton", FRAME, nullptr}, {L"UpgradeButton", PANEL, nullptr},
     {L"DownloadButton", PANEL, nullptr}, {L"LongPressButton", PANEL, nullptr}, {L"ColorButtonEx", PANEL, nullptr},
     // Static text; device state.
     {L"MText", BOTH, nullptr}, {L"CDeviceState", FRAME, nullptr},

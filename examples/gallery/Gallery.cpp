@@ -20,7 +20,10 @@ public:
     // --- MDialog ---
     void InitUI(MRect rect) override {
         BuildRenderSection(*this, MRect(20, 20, 720, 380));
+        BuildPanelSection(*this, MRect(20, 400, 440, rect.bottom - 20));
         BuildEditSection(*this, MRect(460, 400, rect.right - 20, 490));
+        BuildBalloonSection(*this, MRect(460, 510, rect.right - 20, 574));
+        BuildMenuSection(*this, MRect(460, 596, rect.right - 20, 620));
         SetMessage(L"Qelvo gallery\nwindowless controls, one back buffer", MRect(rect.right - 220, 20, rect.right - 20, 110), 16);
     }
     LRESULT OnDestroy() override {
@@ -41,11 +44,27 @@ bool PngEncoder(CLSID* clsid) {
     return false;
 }
 
-// Copies the screen area of a window (with its shadow margin) into a PNG.
+// Copies the screen area of the process's visible top-level windows (the
+// frame with its shadow margin, and the windows opened beside it) into a PNG.
+BOOL CALLBACK UniteProcessWindow(HWND hwnd, LPARAM param) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(hwnd, &pid);
+    if (pid != GetCurrentProcessId() || !IsWindowVisible(hwnd)) return TRUE;
+    RECT rc;
+    GetWindowRect(hwnd, &rc);
+    if (rc.right - rc.left <= 1 || rc.bottom - rc.top <= 1) return TRUE;
+    RECT* all = reinterpret_cast<RECT*>(param);
+    UnionRect(all, all, &rc);
+    return TRUE;
+}
+
 bool SaveScreenshot(HWND hwnd, LPCWSTR path, int margin) {
     RECT rc;
     GetWindowRect(hwnd, &rc);
+    EnumWindows(UniteProcessWindow, reinterpret_cast<LPARAM>(&rc));
     InflateRect(&rc, margin, margin);
+    RECT desktop = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    IntersectRect(&rc, &rc, &desktop);
     int w = rc.right - rc.left, h = rc.bottom - rc.top;
     HDC screen = GetDC(nullptr);
     GdiObject<HBITMAP> bitmap(CreateCompatibleBitmap(screen, w, h));
@@ -89,7 +108,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
     int rc = 0;
     {
         Gallery::GalleryFrame frame;
-        frame.Create(nullptr, L"Qelvo gallery", WS_POPUP, 0, MRect(60, 60, 60 + 960, 60 + 640));
+        frame.Create(nullptr, L"Qelvo gallery", WS_POPUP, 0, MRect(40, 40, 40 + 960, 40 + 640));
         frame.CreateShadow(1, false);
         frame.SetSize(6);
         frame.SetSharpness(8);

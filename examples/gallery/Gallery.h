@@ -15,5 +15,11 @@ void WriteSkins();
 void BuildRenderSection(Qelvo::MDialog& frame, Qelvo::MRect area);
 // An in-place edit box open over a label.
 void BuildEditSection(Qelvo::MDialog& frame, Qelvo::MRect area);
+// A scrolling panel of labels with both scroll bars.
+void BuildPanelSection(Qelvo::MDialog& frame, Qelvo::MRect area);
+// An open menu and a popup beside the frame.
+void BuildMenuSection(Qelvo::MDialog& frame, Qelvo::MRect area);
+// A balloon tip under a control and the loading window beside the frame.
+void BuildBalloonSection(Qelvo::MDialog& frame, Qelvo::MRect area);
 
 } // namespace Gallery

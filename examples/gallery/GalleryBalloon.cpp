@@ -6,11 +6,6 @@
 #include <cstdio>
 #include <vector>
 
-namespace Gallery {
-// Adds the section to frame inside area.
-void BuildBalloonSection(Qelvo::MDialog& frame, Qelvo::MRect area);
-} // namespace Gallery
-
 using namespace Qelvo;
 
 namespace Gallery {

@@ -3,11 +3,6 @@
 // line below the box echoes it.
 #include "Gallery.h"
 
-namespace Gallery {
-// Adds the section to frame inside area.
-void BuildEditSection(Qelvo::MDialog& frame, Qelvo::MRect area);
-} // namespace Gallery
-
 using namespace Qelvo;
 
 namespace Gallery {

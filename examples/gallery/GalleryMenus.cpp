@@ -4,11 +4,6 @@
 // activation, so they stay open.
 #include "Gallery.h"
 
-namespace Gallery {
-// Adds the section to frame inside area.
-void BuildMenuSection(Qelvo::MDialog& frame, Qelvo::MRect area);
-} // namespace Gallery
-
 using namespace Qelvo;
 
 namespace Gallery {

@@ -4,10 +4,6 @@
 #include "Gallery.h"
 #include <vector>
 
-namespace Gallery {
-void BuildPanelSection(Qelvo::MDialog& frame, Qelvo::MRect area);
-} // namespace Gallery
-
 using namespace Qelvo;
 
 namespace Gallery {
