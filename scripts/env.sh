@@ -11,7 +11,7 @@ QELVO_DISPLAY_NUM="${QELVO_DISPLAY_NUM:-97}"
 build_all() {
   "$ROOT/scripts/install-deps.sh"
   if [ ! -f "$BUILD_DIR/build.ninja" ]; then
-    cmake --preset mingw -S "$ROOT" -B "$BUILD_DIR" ${QELVO_PARTIAL_LINK:+-DQELVO_PARTIAL_LINK=ON} >/dev/null
+    cmake --preset mingw -S "$ROOT" -B "$BUILD_DIR" >/dev/null
   fi
   cmake --build "$BUILD_DIR" -j"$(nproc)"
 }
