@@ -2,6 +2,8 @@
 #include "QelvoHandles.h"
 #include "MWindow.h"
 #include "PaintManager.h"
+#include "MDialog.h"
+#include "MRender.h"
 
 namespace Qelvo {
 namespace LibraryWindow {
@@ -12,11 +14,52 @@ constexpr UINT RAISE_FLAGS =
     SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_FRAMECHANGED | SWP_NOSENDCHANGING;
 } // namespace
 
-void ApplyToolWindowStyle(HWND hwnd) {
+void ApplyCaptionlessStyle(HWND hwnd) {
     if (!Alive(hwnd)) return;
     DWORD style = (DWORD)GetWindowLongW(hwnd, GWL_STYLE);
     SetWindowLongW(hwnd, GWL_STYLE, (LONG)((style & TOOL_STYLE_KEEP) | TOOL_STYLE_ADD));
+}
+
+void ApplyToolWindowStyle(HWND hwnd) {
+    if (!Alive(hwnd)) return;
+    ApplyCaptionlessStyle(hwnd);
     SetWindowLongW(hwnd, GWL_EXSTYLE, (LONG)TOOL_EX_STYLE);
+}
+
+void ApplyTranslucency(MWindow& window, int alpha, COLORREF colorKey) {
+    if (!Alive(window.GetSafeHwnd())) return;
+    if (alpha != OPAQUE_ALPHA) {
+        window.ModifyExStyle(0, WS_EX_LAYERED, 0);
+        SetLayeredWindowAttributes(window.GetSafeHwnd(), 0, (BYTE)alpha, LWA_ALPHA);
+    } else if (colorKey != NO_COLOR_KEY) {
+        window.ModifyExStyle(0, WS_EX_LAYERED, 0);
+        SetLayeredWindowAttributes(window.GetSafeHwnd(), colorKey, OPAQUE_ALPHA, LWA_COLORKEY);
+    }
+}
+
+void PaintLayered(MWindow& window, const std::function<void(HDC, int, int)>& render) {
+    if (!Alive(window.GetSafeHwnd())) return;
+    HWND hwnd = window.GetSafeHwnd();
+    PAINTSTRUCT ps;
+    ::BeginPaint(hwnd, &ps);
+    RECT client = {};
+    ::GetClientRect(hwnd, &client);
+    const int cw = client.right - client.left, ch = client.bottom - client.top;
+    if (cw > 0 && ch > 0) {
+        WindowDC screen(hwnd);
+        MemoryDC memory(screen);
+        GdiObject<HBITMAP> dib(MRender::CreateARGB32Bitmap(screen, cw, ch, nullptr));
+        if (screen.Get() && memory.Get() && dib) {
+            SelectGuard select(memory, dib);
+            render(memory, cw, ch);
+            window.ModifyExStyle(0, WS_EX_LAYERED, 0);
+            SIZE size = {cw, ch};
+            POINT source = {0, 0};
+            BLENDFUNCTION blend = {AC_SRC_OVER, 0, OPAQUE_ALPHA, AC_SRC_ALPHA};
+            ::UpdateLayeredWindow(hwnd, screen, nullptr, &size, memory, &source, 0, &blend, ULW_ALPHA);
+        }
+    }
+    ::EndPaint(hwnd, &ps);
 }
 
 void SetupRoundRegion(HWND hwnd, int corner) {
@@ -32,6 +75,12 @@ void SetupRoundRegion(HWND hwnd, int corner) {
 bool PostClose(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     if (!Alive(hwnd)) return false;
     return ::PostMessageW(hwnd, WM_CLOSE, wParam, lParam) != FALSE;
+}
+
+LRESULT PassOn(PaintManager& manager, WNDPROC previous, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    LRESULT r = manager.OnWindowMessage(msg, wParam, lParam);
+    if (r) return r;
+    return CallWindowProcW(previous, hwnd, msg, wParam, lParam);
 }
 
 void RaiseAndResend(HWND hwnd, const WINDOWPOS* pos) {

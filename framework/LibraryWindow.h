@@ -1,10 +1,12 @@
-// Plumbing shared by the library's own top-level windows (popup, menu,
-// balloon tip, loading window): the message map onto their On handlers, the
-// tool-window style rewrite at creation, rounded regions, close posting and a
-// re-entry guard for handlers that cause their own message again.
+// Plumbing shared by the library's own top-level windows (frame, popup,
+// menu, balloon tip, loading window): the message map onto their On handlers,
+// the style rewrite at creation, translucency, layered painting, rounded
+// regions, close posting and a re-entry guard for handlers that cause their
+// own message again.
 #pragma once
 #include "QelvoDefs.h"
 #include "MString.h"
+#include <functional>
 
 namespace Qelvo {
 
@@ -17,13 +19,28 @@ namespace LibraryWindow {
 // system menu), then add WS_CLIPSIBLINGS | WS_CLIPCHILDREN | 0x8.
 constexpr DWORD TOOL_STYLE_KEEP = 0xFF3BFFFF;
 constexpr DWORD TOOL_STYLE_ADD = 0x06000008;
-// The extended style replaces every other extended bit.
+// The extended style of a tool window replaces every other extended bit.
 constexpr DWORD TOOL_EX_STYLE = WS_EX_TOOLWINDOW;
 
-// Rewrites a live window's style and extended style into a captionless tool
-// window with SetWindowLongW (the CREATESTRUCT is not touched). The frame is
-// recalculated by the next SetWindowPos with SWP_FRAMECHANGED.
+// Rewrites a live window's style (not its extended style) with SetWindowLongW:
+// style := (style & TOOL_STYLE_KEEP) | TOOL_STYLE_ADD. The frame uses it alone.
+void ApplyCaptionlessStyle(HWND hwnd);
+
+// ApplyCaptionlessStyle, then extended style := TOOL_EX_STYLE (the
+// CREATESTRUCT is not touched). The frame is recalculated by the next
+// SetWindowPos with SWP_FRAMECHANGED.
 void ApplyToolWindowStyle(HWND hwnd);
+
+// Layered translucency of a live window: when alpha is not opaque, adds
+// WS_EX_LAYERED with that constant alpha; else, when colorKey is not
+// NO_COLOR_KEY, adds WS_EX_LAYERED with that colour key; else nothing.
+void ApplyTranslucency(MWindow& window, int alpha, COLORREF colorKey);
+
+// Paints a per-pixel-alpha window from WM_PAINT: BeginPaint, render(dc,
+// width, height) into a 32-bit ARGB surface of the client size, then
+// WS_EX_LAYERED and UpdateLayeredWindow from it, EndPaint. Nothing without a
+// live window; render is not called for an empty client area.
+void PaintLayered(MWindow& window, const std::function<void(HDC, int, int)>& render);
 
 // Window region := CreateRoundRectRgn(0, 0, window width, window height,
 // corner, corner), set with SetWindowRgn (redraw). The system owns the region
@@ -56,8 +73,8 @@ enum MapOptions {
 // Returns true, with answer set, for the two messages answered at once:
 // WM_ERASEBKGND (1) and WM_USERCLOSEWINDOW (OnUserCloseWindow(WPARAM, LPARAM)).
 // The caller then returns answer; otherwise it passes the message on (to its
-// paint manager and/or the previous window procedure). The handlers must be
-// reachable from here (public, as in the frame dialog).
+// paint manager, see PassOn, and/or the previous window procedure). The
+// handlers must be reachable from here (public, as in the frame dialog).
 template <int Options, class W>
 bool CallHandlers(W& w, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& answer) {
     switch (msg) {
@@ -94,6 +111,10 @@ bool CallHandlers(W& w, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& answer)
     }
     return false;
 }
+
+// Hands a message the map did not answer on: the paint manager's result when
+// non-zero, else the previous window procedure's.
+LRESULT PassOn(PaintManager& manager, WNDPROC previous, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
 // Marks a handler as running for one scope. A handler that causes its own
 // message again (SetWindowPos inside WM_WINDOWPOSCHANGED) builds one and

@@ -150,28 +150,7 @@ LRESULT MAirBladder::OnWindowPosChanged(WINDOWPOS*) { return 1; }
 
 LRESULT MAirBladder::OnPaint() {
     if (!IsWindowAlive() || ::IsIconic(m_hWnd)) return 1;
-    PAINTSTRUCT ps;
-    ::BeginPaint(m_hWnd, &ps);
-    RECT client = {};
-    ::GetClientRect(m_hWnd, &client);
-    int cw = client.right - client.left, ch = client.bottom - client.top;
-    if (cw > 0 && ch > 0) {
-        WindowDC screen(m_hWnd);
-        MemoryDC memory(screen);
-        GdiObject<HBITMAP> dib(MRender::CreateARGB32Bitmap(screen, cw, ch, nullptr));
-        if (screen.Get() && memory.Get() && dib) {
-            {
-                SelectGuard select(memory, dib);
-                Render(memory, cw, ch);
-                ModifyExStyle(0, WS_EX_LAYERED, 0);
-                SIZE size = {cw, ch};
-                POINT source = {0, 0};
-                BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-                ::UpdateLayeredWindow(m_hWnd, screen, nullptr, &size, memory, &source, 0, &blend, ULW_ALPHA);
-            }
-        }
-    }
-    ::EndPaint(m_hWnd, &ps);
+    LibraryWindow::PaintLayered(*this, [this](HDC dc, int cw, int ch) { Render(dc, cw, ch); });
     return 1;
 }
 

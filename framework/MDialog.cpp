@@ -1,16 +1,8 @@
 #include "MDialog.h"
 #include "Manager.h"
+#include "LibraryWindow.h"
 
 namespace Qelvo {
-
-namespace {
-// Style rewrite of a frame at WM_CREATE: no caption or sizing frame, clip
-// siblings and children.
-constexpr DWORD FRAME_STYLE_KEEP = 0xFF3BFFFF;
-constexpr DWORD FRAME_STYLE_ADD = 0x06000008;
-
-inline MPoint PointOf(LPARAM lParam) { return MPoint((short)LOWORD(lParam), (short)HIWORD(lParam)); }
-} // namespace
 
 MDialog::MDialog() : m_crColorKey(NO_COLOR_KEY), m_nAlpha(OPAQUE_ALPHA), m_nTooltipCtrlID(0) {}
 
@@ -19,32 +11,9 @@ MDialog::~MDialog() {}
 // --- MWindow ---
 
 LRESULT MDialog::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
-    switch (msg) {
-    case WM_CREATE: OnCreate(reinterpret_cast<CREATESTRUCT*>(lParam)); break;
-    case WM_DESTROY: OnDestroy(); break;
-    case WM_SIZE: OnSize((UINT)wParam, (short)LOWORD(lParam), (short)HIWORD(lParam)); break;
-    case WM_PAINT: OnPaint(); break;
-    case WM_CLOSE: OnClose(); break;
-    case WM_ERASEBKGND: return 1;
-    case WM_WINDOWPOSCHANGING: OnWindowPosChanging(reinterpret_cast<WINDOWPOS*>(lParam)); break;
-    case WM_WINDOWPOSCHANGED: OnWindowPosChanged(reinterpret_cast<WINDOWPOS*>(lParam)); break;
-    case WM_NCACTIVATE: OnNcActivate(wParam); break;
-    case WM_TIMER: OnTimer((UINT)wParam); break;
-    case WM_MOUSEMOVE: OnMouseMove((UINT)wParam, PointOf(lParam)); break;
-    case WM_LBUTTONDOWN: OnLButtonDown((UINT)wParam, PointOf(lParam)); break;
-    case WM_LBUTTONUP: OnLButtonUp((UINT)wParam, PointOf(lParam)); break;
-    case WM_LBUTTONDBLCLK: OnLButtonDblClk((UINT)wParam, PointOf(lParam)); break;
-    case WM_RBUTTONDOWN: OnRButtonDown((UINT)wParam, PointOf(lParam)); break;
-    case WM_RBUTTONUP: OnRButtonUp((UINT)wParam, PointOf(lParam)); break;
-    case WM_RBUTTONDBLCLK: OnRButtonDblClk((UINT)wParam, PointOf(lParam)); break;
-    case WM_MOUSEHOVER: OnMouseHover(wParam, lParam); break;
-    case WM_MOUSELEAVE: OnMouseLeave(wParam, lParam); break;
-    case WM_USERCLOSEWINDOW: return OnUserCloseWindow(wParam, lParam);
-    default: break;
-    }
-    LRESULT r = m_paintManager.OnWindowMessage(msg, wParam, lParam);
-    if (r) return r;
-    return CallWindowProcW(m_pPrevProc, m_hWnd, msg, wParam, lParam);
+    LRESULT answer = 0;
+    if (LibraryWindow::CallHandlers<LibraryWindow::MAP_BASIC>(*this, msg, wParam, lParam, answer)) return answer;
+    return LibraryWindow::PassOn(m_paintManager, m_pPrevProc, m_hWnd, msg, wParam, lParam);
 }
 
 BOOL MDialog::PreTranslateMessage(MSG* msg) { return m_paintManager.PreTranslateMessage(msg) ? TRUE : FALSE; }
@@ -69,8 +38,8 @@ POINT MDialog::GetAirBladderPoint(MControl* control, UINT type) {
     MRect rc = control->GetRect();
     pt.x = rc.left;
     pt.y = rc.bottom;
-    if (type == 1) pt.x = rc.left + rc.Width() / 2;
-    else if (type == 2) pt.x = rc.right;
+    if (type == AIRBLADDER_POINT_CENTRE) pt.x = rc.left + rc.Width() / 2;
+    else if (type == AIRBLADDER_POINT_RIGHT) pt.x = rc.right;
     ClientToScreen(&pt);
     return pt;
 }
@@ -87,8 +56,7 @@ LRESULT MDialog::OnUserCloseWindow(WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT MDialog::OnCreate(CREATESTRUCT*) {
-    DWORD style = (DWORD)GetWindowLongW(m_hWnd, GWL_STYLE);
-    SetWindowLongW(m_hWnd, GWL_STYLE, (LONG)((style & FRAME_STYLE_KEEP) | FRAME_STYLE_ADD));
+    LibraryWindow::ApplyCaptionlessStyle(m_hWnd);
     return 1;
 }
 
@@ -139,21 +107,17 @@ LRESULT MDialog::OnControlUpdate(MRect rect, int flag, MControl* control) {
 
 // --- close protocol ---
 
-void MDialog::DoOK() { if (IsHandleSet()) ::PostMessageW(m_hWnd, WM_USERCLOSEWINDOW, CLOSE_RESULT_OK, 0); }
-void MDialog::DoCancel() { if (IsHandleSet()) ::PostMessageW(m_hWnd, WM_USERCLOSEWINDOW, CLOSE_RESULT_CANCEL, 0); }
-void MDialog::DoClose() { if (IsHandleSet()) ::PostMessageW(m_hWnd, WM_USERCLOSEWINDOW, CLOSE_RESULT_CANCEL, 0); }
-void MDialog::DoYes() { if (IsHandleSet()) ::PostMessageW(m_hWnd, WM_USERCLOSEWINDOW, CLOSE_RESULT_YES, 0); }
-void MDialog::DoNo() { if (IsHandleSet()) ::PostMessageW(m_hWnd, WM_USERCLOSEWINDOW, CLOSE_RESULT_NO, 0); }
+void MDialog::DoOK() { PostUserClose(CLOSE_RESULT_OK); }
+void MDialog::DoCancel() { PostUserClose(CLOSE_RESULT_CANCEL); }
+void MDialog::DoClose() { PostUserClose(CLOSE_RESULT_CANCEL); }
+void MDialog::DoYes() { PostUserClose(CLOSE_RESULT_YES); }
+void MDialog::DoNo() { PostUserClose(CLOSE_RESULT_NO); }
 
-void MDialog::SetupBackTranslucent() {
-    if (m_nAlpha != OPAQUE_ALPHA) {
-        ModifyExStyle(0, WS_EX_LAYERED, 0);
-        SetLayeredWindowAttributes(m_hWnd, 0, (BYTE)m_nAlpha, LWA_ALPHA);
-    } else if (m_crColorKey != NO_COLOR_KEY) {
-        ModifyExStyle(0, WS_EX_LAYERED, 0);
-        SetLayeredWindowAttributes(m_hWnd, m_crColorKey, OPAQUE_ALPHA, LWA_COLORKEY);
-    }
+void MDialog::PostUserClose(WPARAM result) {
+    if (IsHandleSet()) ::PostMessageW(m_hWnd, WM_USERCLOSEWINDOW, result, 0);
 }
+
+void MDialog::SetupBackTranslucent() { LibraryWindow::ApplyTranslucency(*this, m_nAlpha, m_crColorKey); }
 
 void MDialog::SetupRegion(int) {}
 

@@ -401,18 +401,17 @@ int MShadow::SetImage(LPCWSTR path) {
     if (!path) return 0;
     m_bUseImage = 1;
     m_strImagePath = path;
-    m_pImage.reset(UsableImage(MRender::LoadImageFromFile(GetSkinFolder() + path)));
-    m_nImageWidth = m_pImage ? (int)m_pImage->GetWidth() : 0;
-    m_nImageHeight = m_pImage ? (int)m_pImage->GetHeight() : 0;
-    UpdateIfShown();
-    return m_pImage ? 1 : 0;
+    return AdoptImage(MRender::LoadImageFromFile(GetSkinFolder() + path));
 }
 
 int MShadow::SetImage(UINT id) {
-    m_pImage.reset();
     m_bUseImage = 1;
     m_uImageId = id;
-    m_pImage.reset(UsableImage(MRender::LoadImageFromIDResource(id, SHADOW_IMAGE_RESOURCE_TYPE, Manager::m_hInstance)));
+    return AdoptImage(MRender::LoadImageFromIDResource(id, SHADOW_IMAGE_RESOURCE_TYPE, Manager::m_hInstance));
+}
+
+int MShadow::AdoptImage(Gdiplus::Image* image) {
+    m_pImage.reset(UsableImage(image));
     m_nImageWidth = m_pImage ? (int)m_pImage->GetWidth() : 0;
     m_nImageHeight = m_pImage ? (int)m_pImage->GetHeight() : 0;
     UpdateIfShown();

@@ -13,6 +13,8 @@ std::map<std::wstring, WNDPROC>& SuperClassProcs() {
     static std::map<std::wstring, WNDPROC> procs;
     return procs;
 }
+// Longest window class name the system accepts, with its terminator.
+constexpr int MAX_CLASS_NAME = 257;
 WNDPROC BaseProcOf(LPCWSTR className) {
     Lock lock(g_superLock);
     auto it = SuperClassProcs().find(className);
@@ -70,7 +72,7 @@ HWND MWindow::Create(HWND parent, LPCWSTR name, DWORD style, DWORD exStyle, MRec
 
 HWND MWindow::Create(HWND parent, MRect rect) { return Create(parent, L"MWindow", DEFAULT_WINDOW_STYLE, 0, rect, nullptr); }
 
-HWND MWindow::Create(HWND parent) { return Create(parent, MRect(0, 0, 800, 600)); }
+HWND MWindow::Create(HWND parent) { return Create(parent, MRect(0, 0, DEFAULT_WINDOW_WIDTH, DEFAULT_WINDOW_HEIGHT)); }
 
 int MWindow::RegisterWindowClass() {
     WNDCLASSW wc = {};
@@ -152,8 +154,8 @@ LRESULT CALLBACK MWindow::ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM
     if (self) return self->OnWindowMessage(msg, wParam, lParam);
     // Before WM_NCCREATE, or once the object is gone: the base class still
     // gets its messages, so it can release what it keeps for the window.
-    WCHAR name[256] = {};
-    if (GetClassNameW(hwnd, name, 256)) {
+    WCHAR name[MAX_CLASS_NAME] = {};
+    if (GetClassNameW(hwnd, name, MAX_CLASS_NAME)) {
         WNDPROC base = BaseProcOf(name);
         if (base) return CallWindowProcW(base, hwnd, msg, wParam, lParam);
     }

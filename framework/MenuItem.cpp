@@ -21,7 +21,8 @@ Gdiplus::StringAlignment AlignmentOf(UINT value, UINT centre, UINT farEnd) {
     return Gdiplus::StringAlignmentNear;
 }
 
-bool Truthy(int a, int b) { return (a != 0) == (b != 0); }
+// True when a and b are both zero or both non-zero.
+bool SameTruth(int a, int b) { return (a != 0) == (b != 0); }
 } // namespace
 
 MenuItem::MenuItem(MObject* parent, UINT id, MRect rect, LPCWSTR title, int visible, int enabled)
@@ -140,7 +141,7 @@ int MenuItem::DrawControl(HDC& hdc, MRect) {
 }
 
 void MenuItem::SetControlEnabled(int enabled) {
-    if (Truthy(enabled, m_bEnabled)) return;
+    if (SameTruth(enabled, m_bEnabled)) return;
     m_bEnabled = enabled;
     if (enabled)
         m_nState = m_nCheck ? MENUITEM_STATE_PRESSED : MENUITEM_STATE_NORMAL;

@@ -114,9 +114,7 @@ LRESULT MenuWnd::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     LRESULT answer = 0;
     if (LibraryWindow::CallHandlers<LibraryWindow::MAP_BASIC>(*this, msg, wParam, lParam, answer)) return answer;
     if (msg == WM_DESTROY) LibraryWindow::RevokeDrop(m_hWnd);
-    LRESULT r = m_paintManager.OnWindowMessage(msg, wParam, lParam);
-    if (r) return r;
-    return CallWindowProcW(m_pPrevProc, m_hWnd, msg, wParam, lParam);
+    return LibraryWindow::PassOn(m_paintManager, m_pPrevProc, m_hWnd, msg, wParam, lParam);
 }
 
 BOOL MenuWnd::PreTranslateMessage(MSG*) { return FALSE; }
@@ -398,16 +396,7 @@ void MenuWnd::SetBackMode(enumBackMode mode, int corner) { m_paintManager.SetBac
 void MenuWnd::SetScrollResID(UINT v, UINT h) { m_paintManager.SetScrollResID(v, h); }
 void MenuWnd::SetLayeredWindow(int layered) { m_paintManager.SetLayeredWindow(layered); }
 
-void MenuWnd::SetupBackTranslucent() {
-    if (!IsWindowAlive()) return;
-    if (m_nAlpha != OPAQUE_ALPHA) {
-        ModifyExStyle(0, WS_EX_LAYERED, 0);
-        SetLayeredWindowAttributes(m_hWnd, 0, (BYTE)m_nAlpha, LWA_ALPHA);
-    } else if (m_crColorKey != NO_COLOR_KEY) {
-        ModifyExStyle(0, WS_EX_LAYERED, 0);
-        SetLayeredWindowAttributes(m_hWnd, m_crColorKey, OPAQUE_ALPHA, LWA_COLORKEY);
-    }
-}
+void MenuWnd::SetupBackTranslucent() { LibraryWindow::ApplyTranslucency(*this, m_nAlpha, m_crColorKey); }
 
 void MenuWnd::SetupRegion(int corner) { LibraryWindow::SetupRoundRegion(m_hWnd, corner); }
 

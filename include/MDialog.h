@@ -10,7 +10,9 @@ namespace Qelvo {
 
 class QELVO_API MDialog : public MWindow, public MObject {
 public:
+    // No window; colour key none, opaque.
     MDialog();
+    // Destroys the paint manager; the window is not destroyed.
     virtual ~MDialog();
 
     // --- MWindow ---
@@ -24,9 +26,11 @@ public:
     void OnDestroyMessage(HWND hwnd) override;
 
     // --- frame virtuals, in slot order ---
-    // Screen point below a control for a balloon tip (type 1 centre, 2 right).
+    // Screen point below a control for a balloon tip: its bottom-left, centre or right (AIRBLADDER_POINT_*).
     virtual POINT GetAirBladderPoint(MControl* control, UINT type);
+    // ShowWindow (SW_MINIMIZE).
     virtual void OnMinimize();
+    // Restores a maximised window, else maximises it.
     virtual void OnMaximize();
     // The host builds its controls here.
     virtual void InitUI(MRect rect);
@@ -40,6 +44,9 @@ public:
     virtual LRESULT OnCreate(CREATESTRUCT* cs);
     // Translucency, UISize and the caption area; 0.
     virtual LRESULT OnSize(UINT type, int cx, int cy);
+    // The handlers below do nothing and answer 0, except OnWindowPosChanging,
+    // OnWindowPosChanged and OnClose (1). The map ignores their results and never
+    // calls OnMouseWheel, OnKeyDown, OnNcHitTest, OnGetMinMaxInfo, OnNcCalcSize or OnNcPaint.
     virtual LRESULT OnMouseMove(UINT flags, MPoint pt);
     virtual LRESULT OnMouseLeave(WPARAM wParam, LPARAM lParam);
     virtual LRESULT OnMouseHover(WPARAM wParam, LPARAM lParam);
@@ -65,27 +72,35 @@ public:
     virtual LRESULT PostNcDestroy();
 
     // --- MObject ---
+    // "MDialog".
     LPCWSTR GetClassNameW() const override;
     // Passes a control's notification to OnMessage.
     LRESULT OnBaseMessage(UINT id, UINT code, UINT wParam, LONG lParam) override;
     // Passes a repaint request to the paint manager.
     LRESULT OnControlUpdate(MRect rect, int flag, MControl* control) override;
 
-    // --- close protocol ---
+    // --- close protocol: each posts WM_USERCLOSEWINDOW with its close result ---
+    // CLOSE_RESULT_OK.
     void DoOK();
+    // CLOSE_RESULT_CANCEL.
     void DoCancel();
+    // CLOSE_RESULT_CANCEL.
     void DoClose();
+    // CLOSE_RESULT_YES.
     void DoYes();
+    // CLOSE_RESULT_NO.
     void DoNo();
 
     // Applies the alpha or colour key as a layered window.
     void SetupBackTranslucent();
     // Shows a balloon at a screen point; 0 for a point on an axis.
     int SetAirBladderMsg(LPCWSTR text, POINT pt, AIRBLADDER_TYPE type);
+    // A free value for the host; the library does not read it.
     void SetTooltipCtrlID(int id) { m_nTooltipCtrlID = id; }
+    // The value of SetTooltipCtrlID.
     int GetTooltipCtrlID() { return m_nTooltipCtrlID; }
 
-    // --- forwarders to the paint manager ---
+    // --- forwarders: each calls the paint manager's operation of the same name ---
     int LoadBKImage(MString path);
     int LoadBKImage(UINT id, MString type);
     void SetBackMode(enumBackMode mode, int corner);
@@ -106,18 +121,23 @@ public:
     void SetProgress(int progress, MString text, MRect rect);
     void SetTooltip(MString text, MRect rect);
     void ClearTooltip();
+    // An area control (kind 0) with this frame as parent.
     MControl* CreateArea(LPCWSTR className, UINT id, MRect rect, LPCWSTR text, int a, int b);
+    // A control (kind 1) with this frame as parent.
     MControl* CreateControl(LPCWSTR className, UINT id, MRect rect, LPCWSTR text, int a, int b);
     MControl* GetControl(UINT id);
     std::list<MControl*>* GetControls();
     void SetFocusControl(MControl* control);
     void SetMTimer(UINT ms);
     void KillMTimer(UINT id);
+    // The embedded paint manager.
     PaintManager* GetPaintManager() { return &m_paintManager; }
 
 protected:
     // Does nothing.
     void SetupRegion(int corner);
+    // Posts WM_USERCLOSEWINDOW (result, 0) when the handle is set.
+    void PostUserClose(WPARAM result);
 
     PaintManager m_paintManager;
     COLORREF m_crColorKey;
@@ -125,6 +145,10 @@ protected:
     int m_nTooltipCtrlID;
     MRect m_rcClient;
 };
+
+// Where GetAirBladderPoint puts x on a control's bottom edge (other types: the left).
+constexpr UINT AIRBLADDER_POINT_CENTRE = 1;
+constexpr UINT AIRBLADDER_POINT_RIGHT = 2;
 
 // The frame's default colour key ("none") and opacity.
 constexpr COLORREF NO_COLOR_KEY = 0xFFFFFF;

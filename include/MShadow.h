@@ -88,11 +88,15 @@ public:
     static std::map<HWND, MShadow*>& GetShadowMap();
 
 private:
+    // Keeps image (when GDI+ could read it) as the shadow image, updates; 1 when kept.
+    int AdoptImage(Gdiplus::Image* image);
     // Updates when the window exists and is shown.
     void UpdateIfShown();
     // Moves the shadow window to its place against the parent, behind it.
     void FollowParent(HWND parent);
+    // Shows the shadow window without activation and marks it shown.
     void ShowShadowWindow();
+    // Hides the shadow window and marks it not shown.
     void HideShadowWindow();
     // Leaves the map and restores the parent's procedure; when another was
     // subclassed over ours, leaves a forwarder unless the parent is going.

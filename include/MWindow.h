@@ -9,6 +9,7 @@ namespace Qelvo {
 
 class QELVO_API MWindow {
 public:
+    // No window yet; the previous procedure is DefWindowProcW.
     MWindow();
     // Unbinds a window that is still alive (it is not destroyed).
     virtual ~MWindow();
@@ -27,24 +28,38 @@ public:
     // Called after WM_NCDESTROY unbound the window.
     virtual void OnDestroyMessage(HWND hwnd);
 
-    // Creation.
+    // --- creation ---
+    // Registers the class, creates the window bound to this object, then OnInitDialog;
+    // the live window when there is one already, null when the class cannot be registered.
     HWND Create(HWND parent, LPCWSTR name, DWORD style, DWORD exStyle, MRect rect, HMENU menu);
+    // Create without a menu.
     HWND Create(HWND parent, LPCWSTR name, DWORD style, DWORD exStyle, MRect rect);
+    // Create named "MWindow" with DEFAULT_WINDOW_STYLE.
     HWND Create(HWND parent, MRect rect);
+    // Create at (0, 0) with the default size.
     HWND Create(HWND parent);
+    // Registers GetWindowClassName with WndProc; 1 also when it exists already.
     int RegisterWindowClass();
+    // Registers a copy of GetSuperClassName's class with ControlProc and keeps its procedure.
     int RegisterSuperClass();
+    // Procedure of a registered class: binds through GWLP_USERDATA.
     static LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    // Procedure of a superclass: binds through the WINDOW_OBJECT_PROP property.
     static LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
     // Runs a modal loop; returns the wParam of the last WM_CLOSE, -1 without a window.
     UINT ShowModal(int cmdShow);
+    // Centres over against (or the parent or owner), kept inside the work area or parent.
     void CenterWindow(MWindow* against);
+    // Brings the window to the foreground and shows (or restores) it.
     void BringToTop();
     // Sets the big and small icons from the host's resource; old icons are destroyed.
     void SetIcon(UINT resourceId);
+    // Removes and adds style bits; TRUE when the style changed (then SetWindowPos with swpFlags, if any).
     BOOL ModifyStyle(DWORD remove, DWORD add, UINT swpFlags);
+    // ModifyStyle for the extended style.
     BOOL ModifyExStyle(DWORD remove, DWORD add, UINT swpFlags);
+    // Reads the window text into text; text is untouched without a window.
     void GetWindowTextW(MString& text);
 
     // Thin wrappers: without a window they answer 0, null or -1.
@@ -94,5 +109,8 @@ protected:
 constexpr const wchar_t* WINDOW_OBJECT_PROP = L"Control";
 // Default creation of a library window.
 constexpr DWORD DEFAULT_WINDOW_STYLE = 0x80B;
+// Size of a window made by Create (parent).
+constexpr int DEFAULT_WINDOW_WIDTH = 800;
+constexpr int DEFAULT_WINDOW_HEIGHT = 600;
 
 } // namespace Qelvo

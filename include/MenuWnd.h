@@ -74,6 +74,7 @@ public:
     virtual LRESULT OnCreate(CREATESTRUCT* cs);
     // UISize with the client rectangle, then repaints the client area; 0.
     virtual LRESULT OnSize(UINT type, int cx, int cy);
+    // The handlers below without a note do nothing and answer 0.
     virtual LRESULT OnMouseMove(UINT flags, MPoint pt);
     virtual LRESULT OnMouseLeave(WPARAM wParam, LPARAM lParam);
     virtual LRESULT OnMouseHover(WPARAM wParam, LPARAM lParam);

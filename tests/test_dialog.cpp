@@ -147,3 +147,39 @@ TEST(Dialog, NotificationsOfTopLevelControlsReachOnMessage) {
     EXPECT_EQ(f.notifications[0], 702u);
     f.DestroyWindow();
 }
+
+TEST(Dialog, MessageMapCallsHandlersWithSignedPointsAndKeepsExtendedStyle) {
+    struct MapFrame : MDialog {
+        std::vector<std::pair<UINT, MPoint>> seen;
+        LRESULT OnLButtonDown(UINT, MPoint pt) override { seen.emplace_back(WM_LBUTTONDOWN, pt); return 1; }
+        LRESULT OnRButtonUp(UINT, MPoint pt) override { seen.emplace_back(WM_RBUTTONUP, pt); return 1; }
+        LRESULT OnMouseMove(UINT, MPoint pt) override { seen.emplace_back(WM_MOUSEMOVE, pt); return 1; }
+        // Never reached by the map: a host overrides them for its own use.
+        LRESULT OnKeyDown(UINT, UINT, UINT) override { seen.emplace_back(WM_KEYDOWN, MPoint()); return 1; }
+        LRESULT OnNcHitTest(MPoint pt) override { seen.emplace_back(WM_NCHITTEST, pt); return 1; }
+    } f;
+    HWND hwnd = f.Create(nullptr, L"frame", WS_POPUP | WS_VISIBLE, WS_EX_APPWINDOW, MRect(30, 30, 230, 150));
+    ASSERT_NE(hwnd, nullptr);
+    PumpFor(20);
+    // The frame keeps its extended style (only the library's tool windows replace it).
+    EXPECT_TRUE(GetWindowLongW(hwnd, GWL_EXSTYLE) & WS_EX_APPWINDOW);
+    EXPECT_FALSE(GetWindowLongW(hwnd, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
+    f.seen.clear();
+    SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(-5, 7));
+    SendMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(-5, 7));
+    SendMessageW(hwnd, WM_RBUTTONUP, 0, MAKELPARAM(12, -3));
+    SendMessageW(hwnd, WM_KEYDOWN, 'A', 0);
+    const std::vector<std::pair<UINT, MPoint>> expected = {{WM_LBUTTONDOWN, MPoint(-5, 7)},
+                                                           {WM_RBUTTONUP, MPoint(12, -3)}};
+    std::vector<std::pair<UINT, MPoint>> got;
+    for (const auto& s : f.seen)
+        if (s.first != WM_MOUSEMOVE && s.first != WM_NCHITTEST) got.push_back(s);
+    ASSERT_EQ(got.size(), expected.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i].first, expected[i].first) << i;
+        EXPECT_EQ(got[i].second.x, expected[i].second.x) << i;
+        EXPECT_EQ(got[i].second.y, expected[i].second.y) << i;
+    }
+    for (const auto& s : f.seen) EXPECT_NE(s.first, (UINT)WM_NCHITTEST);
+    f.DestroyWindow();
+}
