@@ -52,7 +52,8 @@ int MControl::OnMouseMove(UINT flags, MPoint pt) {
 
 // ===== button presses =====
 
-int MControl::OnLButtonDown(UINT flags, MPoint pt) {
+int MControl::Press(UINT flags, MPoint pt, int (MControl::*dispatch)(UINT, MPoint),
+                    int (MControl::*hook)(UINT, MPoint)) {
     if (!m_bVisible || !m_bResponse) return 0;
     const MPoint raw = pt;
     OnMousePointChange(pt);
@@ -66,55 +67,42 @@ int MControl::OnLButtonDown(UINT flags, MPoint pt) {
                 m_pHotChild = child;
             return false;
         });
-        if (MControl* hot = m_pHotChild) return hot->OnLButtonDown(flags, PointForChild(hot, raw, pt)) ? 1 : 0;
+        if (MControl* hot = m_pHotChild) return (hot->*dispatch)(flags, PointForChild(hot, raw, pt)) ? 1 : 0;
     }
     // The deepest control without a hot child under the pointer takes the focus.
     if (m_pManager && m_pManager->GetFocusControl() != this) m_pManager->SetFocusControl(this);
-    return OnControlLButtonDown(flags, pt);
+    return (this->*hook)(flags, pt);
+}
+
+int MControl::OnLButtonDown(UINT flags, MPoint pt) {
+    return Press(flags, pt, &MControl::OnLButtonDown, &MControl::OnControlLButtonDown);
 }
 
 int MControl::OnRButtonDown(UINT flags, MPoint pt) {
-    if (!m_bVisible || !m_bResponse) return 0;
-    const MPoint raw = pt;
-    OnMousePointChange(pt);
-    m_bPressed = m_rcControl.PtInRect(pt) ? 1 : 0;
-    {
-        Lock lock(m_csControls);
-        WalkChildren(m_controls, [&](MControl* child) {
-            if (child->PtInRect(pt) && child->m_bVisible && child->m_bEnabled && child->m_bResponse)
-                m_pHotChild = child;
-            return false;
-        });
-        if (MControl* hot = m_pHotChild) return hot->OnRButtonDown(flags, PointForChild(hot, raw, pt)) ? 1 : 0;
-    }
-    if (m_pManager && m_pManager->GetFocusControl() != this) m_pManager->SetFocusControl(this);
-    return OnControlRButtonDown(flags, pt);
+    return Press(flags, pt, &MControl::OnRButtonDown, &MControl::OnControlRButtonDown);
 }
 
 // ===== button releases =====
 
-int MControl::OnLButtonUp(UINT flags, MPoint pt) {
+int MControl::Release(UINT flags, MPoint pt, int (MControl::*dispatch)(UINT, MPoint),
+                      int (MControl::*hook)(UINT, MPoint)) {
     if (!m_bVisible || !m_bResponse) return 0;
     const MPoint raw = pt;
     OnMousePointChange(pt);
     m_bPressed = 0;
     {
         Lock lock(m_csControls);
-        if (MControl* hot = m_pHotChild) return hot->OnLButtonUp(flags, PointForChild(hot, raw, pt)) ? 1 : 0;
+        if (MControl* hot = m_pHotChild) return (hot->*dispatch)(flags, PointForChild(hot, raw, pt)) ? 1 : 0;
     }
-    return OnControlLButtonUp(flags, pt);
+    return (this->*hook)(flags, pt);
+}
+
+int MControl::OnLButtonUp(UINT flags, MPoint pt) {
+    return Release(flags, pt, &MControl::OnLButtonUp, &MControl::OnControlLButtonUp);
 }
 
 int MControl::OnRButtonUp(UINT flags, MPoint pt) {
-    if (!m_bVisible || !m_bResponse) return 0;
-    const MPoint raw = pt;
-    OnMousePointChange(pt);
-    m_bPressed = 0;
-    {
-        Lock lock(m_csControls);
-        if (MControl* hot = m_pHotChild) return hot->OnRButtonUp(flags, PointForChild(hot, raw, pt)) ? 1 : 0;
-    }
-    return OnControlRButtonUp(flags, pt);
+    return Release(flags, pt, &MControl::OnRButtonUp, &MControl::OnControlRButtonUp);
 }
 
 // ===== double clicks =====

@@ -86,7 +86,9 @@ PaintManager::PaintManager()
 
 PaintManager::~PaintManager() {
     // No tick may reach this object once its destruction has begun.
+    m_uMTimerId = 0;
     CMTimer::KillTimer();
+    m_deferredMTimerCalls.clear();
 
     if (WindowAlive(m_hTooltip)) ::DestroyWindow(m_hTooltip);
     m_hTooltip = nullptr;
@@ -157,9 +159,9 @@ void PaintManager::DestroyData() {
     m_bInit = 0;
 
     // The kill waits for a tick in progress, and a tick takes the control
-    // lock: kill first, holding no lock.
-    CMTimer::KillTimer();
-    m_uMTimerId = 0;
+    // lock: when this runs inside a walk (a handler closed the window), the
+    // kill waits until the walk is over and the ticks are ignored meanwhile.
+    KillMTimer();
 
     delete m_pBackImage;
     m_pBackImage = nullptr;
@@ -371,6 +373,7 @@ void PaintManager::EnterDispatch() {
 void PaintManager::LeaveDispatch() {
     if (m_nDispatchDepth > 0) --m_nDispatchDepth;
     m_csControls.Leave();
+    RunDeferredMTimerCalls();
     FlushGraveyard();
 }
 

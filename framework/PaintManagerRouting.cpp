@@ -74,6 +74,26 @@ void PaintManager::DisarmDrag() {
     m_hDragImage.Reset();
 }
 
+void PaintManager::DropFocusOffHover() {
+    if (!m_pFocus || m_pFocus == m_pHover) return;
+    MControl* old = m_pFocus;
+    m_pFocus = nullptr;
+    old->SetControlFocus(0);
+}
+
+void PaintManager::ReleaseOnHover(int (MControl::*handler)(UINT, MPoint), UINT flags, MPoint pt) {
+    DispatchScope scope(this);
+    MControl* hover = m_pHover;
+    if (!hover) return;
+    if (!hover->IsVisible() || !hover->GetRresponse()) {
+        m_pHover = nullptr;
+        return;
+    }
+    const MRect before = hover->GetRect();
+    (hover->*handler)(flags, pt);
+    if (m_pHover == hover && !before.PtInRect(pt)) m_pHover = nullptr;
+}
+
 // ===== the router =====
 
 LRESULT PaintManager::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -288,11 +308,7 @@ int PaintManager::OnMouseWheel(UINT keys, short delta, MPoint pt) {
 int PaintManager::OnLButtonDown(UINT flags, MPoint pt) {
     {
         DispatchScope scope(this);
-        if (m_pFocus && m_pFocus != m_pHover) {
-            MControl* old = m_pFocus;
-            m_pFocus = nullptr;
-            old->SetControlFocus(0);
-        }
+        DropFocusOffHover();
         MControl* hover = m_pHover;
         if (hover && hover->IsVisible() && hover->GetRresponse() && hover->PtInRect(pt) &&
             hover->OnCheckMouseResponse(flags, pt)) {
@@ -333,40 +349,18 @@ int PaintManager::OnLButtonUp(UINT flags, MPoint pt) {
     }
     m_bLeftPressed = 0;
     DisarmDrag();  // a release ends the chance of a drag
-    DispatchScope scope(this);
-    if (MControl* hover = m_pHover) {
-        if (hover->IsVisible() && hover->GetRresponse()) {
-            const MRect before = hover->GetRect();
-            hover->OnLButtonUp(flags, pt);
-            if (m_pHover == hover && !before.PtInRect(pt)) m_pHover = nullptr;
-        } else {
-            m_pHover = nullptr;
-        }
-    }
+    ReleaseOnHover(&MControl::OnLButtonUp, flags, pt);
     return 1;
 }
 
 int PaintManager::OnLButtonDblClk(UINT flags, MPoint pt) {
-    DispatchScope scope(this);
-    MControl* hover = m_pHover;
-    if (!hover) return 1;
-    if (hover->IsVisible() && hover->GetRresponse()) {
-        const MRect before = hover->GetRect();
-        hover->OnLButtonDblClk(flags, pt);
-        if (m_pHover == hover && !before.PtInRect(pt)) m_pHover = nullptr;
-    } else {
-        m_pHover = nullptr;
-    }
+    ReleaseOnHover(&MControl::OnLButtonDblClk, flags, pt);
     return 1;
 }
 
 int PaintManager::OnRButtonDown(UINT flags, MPoint pt) {
     DispatchScope scope(this);
-    if (m_pFocus && m_pFocus != m_pHover) {
-        MControl* old = m_pFocus;
-        m_pFocus = nullptr;
-        old->SetControlFocus(0);
-    }
+    DropFocusOffHover();
     MControl* hover = m_pHover;
     if (hover && hover->IsVisible() && hover->GetRresponse() && hover->PtInRect(pt) &&
         hover->OnCheckMouseResponse(flags, pt)) {
@@ -385,16 +379,7 @@ int PaintManager::OnRButtonUp(UINT flags, MPoint pt) {
         ReleaseCapture();
         m_bCaptured = 0;
     }
-    DispatchScope scope(this);
-    if (MControl* hover = m_pHover) {
-        if (hover->IsVisible() && hover->GetRresponse()) {
-            const MRect before = hover->GetRect();
-            hover->OnRButtonUp(flags, pt);
-            if (m_pHover == hover && !before.PtInRect(pt)) m_pHover = nullptr;
-        } else {
-            m_pHover = nullptr;
-        }
-    }
+    ReleaseOnHover(&MControl::OnRButtonUp, flags, pt);
     return 1;
 }
 

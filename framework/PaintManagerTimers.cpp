@@ -187,20 +187,56 @@ void PaintManager::OnOverlayTimer(UINT id) {
 
 // ===== multimedia ticks =====
 
+bool PaintManager::DeferMTimerCall(int op, UINT value) {
+    if (!m_csControls.IsHeldByCaller()) return false;
+    // The caller holds the control lock, so the list is ours to change.
+    if (op == MTIMER_CALL_START && m_deferredMTimerCalls.empty()) return false;
+    m_deferredMTimerCalls.push_back(DeferredMTimerCall{op, value});
+    return true;
+}
+
+void PaintManager::RunDeferredMTimerCalls() {
+    if (m_csControls.IsHeldByCaller()) return;
+    std::vector<DeferredMTimerCall> calls;
+    {
+        Lock lock(m_csControls);
+        calls.swap(m_deferredMTimerCalls);
+    }
+    for (const DeferredMTimerCall& call : calls) {
+        switch (call.op) {
+        case MTIMER_CALL_KILL_ONE:
+            CMTimer::KillTimer(call.value);
+            break;
+        case MTIMER_CALL_KILL_ALL:
+            CMTimer::KillTimer();
+            break;
+        case MTIMER_CALL_START:
+            m_uMTimerId = CMTimer::SetTimer(call.value, MString(), 0);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
 void PaintManager::SetMTimer(UINT ms) {
-    // No lock is held here: the timer thread takes the control lock.
+    if (DeferMTimerCall(MTIMER_CALL_START, ms)) return;
     m_uMTimerId = CMTimer::SetTimer(ms, MString(), 0);
 }
 
 void PaintManager::KillMTimer(UINT id) {
-    // The kill waits for a tick in progress, so it runs without any lock.
-    CMTimer::KillTimer(id);
+    // A tick already on its way sees the id is no longer the window's.
     if (id == m_uMTimerId) m_uMTimerId = 0;
+    // The kill waits for a tick in progress, which may be waiting for the
+    // control lock: with that lock held, it runs after the walk.
+    if (DeferMTimerCall(MTIMER_CALL_KILL_ONE, id)) return;
+    CMTimer::KillTimer(id);
 }
 
 void PaintManager::KillMTimer() {
-    CMTimer::KillTimer();
     m_uMTimerId = 0;
+    if (DeferMTimerCall(MTIMER_CALL_KILL_ALL, 0)) return;
+    CMTimer::KillTimer();
 }
 
 int PaintManager::AddMTimer(MControl* control) {
@@ -225,7 +261,8 @@ void PaintManager::OnMTimer(UINT id) {
     // user-interface thread wait for the tick and deletions made by a
     // handler wait until the walk is over.
     EnterDispatch(); // takes the control lock until LeaveDispatch
-    {
+    // The timer may have been killed while this tick waited for the lock.
+    if (id == m_uMTimerId) {
         Lock ticks(m_csMTimer);
         // A control unregistered by an earlier handler is skipped.
         MControl::WalkSnapshot(m_mtimerControls, [](MControl* control) {

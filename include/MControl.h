@@ -273,6 +273,11 @@ public:
     static void NoteUnlink();
 
 private:
+    // A press (dispatch is the tree entry, hook the control's own handler):
+    // to the hot child under the point, else the focus and hook here.
+    int Press(UINT flags, MPoint pt, int (MControl::*dispatch)(UINT, MPoint), int (MControl::*hook)(UINT, MPoint));
+    // A release: to the hot child, else hook here.
+    int Release(UINT flags, MPoint pt, int (MControl::*dispatch)(UINT, MPoint), int (MControl::*hook)(UINT, MPoint));
     template <class Fn>
     static void WalkChildren(std::list<MControl*>& list, Fn fn) { WalkSnapshot(list, fn); }
     // The point a child sees: the raw window point for a container's scroll

@@ -182,6 +182,9 @@ public:
     int KillTimer(MControl* control, UINT key);
     void KillTimer(MControl* control);
     void ClearTimers();
+    // Starts the window's multimedia tick (ms apart). Called while the
+    // control lock is held (inside a handler), a kill and a start after it
+    // run once the outermost walk is over; ticks of a killed id stop at once.
     void SetMTimer(UINT ms);
     void KillMTimer(UINT id);
     void KillMTimer();
@@ -260,8 +263,9 @@ protected:
     // Dispatch depth guard: while a message or tick walks the lists, controls
     // removed from them are deleted only when the walk returns.
     // EnterDispatch takes the control lock and keeps it until LeaveDispatch,
-    // which deletes the deferred controls once the outermost walk is over and
-    // the lock is free (call it without holding another Lock on it).
+    // which deletes the deferred controls and runs the deferred multimedia-
+    // timer calls once the outermost walk is over and the lock is free (call
+    // it without holding another Lock on it).
     void EnterDispatch();
     void LeaveDispatch();
 
@@ -330,6 +334,15 @@ protected:
     std::set<MControl*> m_unregistered;      // kind-2 controls made here
     std::vector<MControl*> m_graveyard;      // unlinked during a walk, deleted after it
     int m_nDispatchDepth;
+    // Multimedia-timer calls made while the caller held the control lock,
+    // run in order once that lock is free (a kill waits for a tick, and a
+    // tick waits for the control lock).
+    struct DeferredMTimerCall {
+        int op;       // MTIMER_CALL_*
+        UINT value;   // timer id or interval
+    };
+    enum { MTIMER_CALL_KILL_ONE, MTIMER_CALL_KILL_ALL, MTIMER_CALL_START };
+    std::vector<DeferredMTimerCall> m_deferredMTimerCalls;
     int m_bDropRegistered;
     DWORD m_dwWndThread;                     // thread of the managed window (0 before Init)
 
@@ -343,6 +356,13 @@ private:
     // Deletes the controls left in the graveyard when no walk is running and
     // the calling thread holds no control lock; else leaves them for later.
     void FlushGraveyard();
+    // Records a multimedia-timer call for later when the calling thread
+    // holds the control lock (a start only behind a recorded call, to keep
+    // the order); false means run it now.
+    bool DeferMTimerCall(int op, UINT value);
+    // Runs the recorded multimedia-timer calls once the calling thread holds
+    // no control lock.
+    void RunDeferredMTimerCalls();
 
 private:
     // --- painting and timer helpers ---
@@ -377,6 +397,12 @@ private:
     bool IsListed(MControl* control);
     // Forgets an armed control drag: flag, source control and drag image.
     void DisarmDrag();
+    // A press away from the focused control takes its focus away.
+    void DropFocusOffHover();
+    // A release or double click for the hover: handler runs when the hover
+    // is visible and responsive (else the hover goes), and the hover goes
+    // when the point was outside it before the handler ran.
+    void ReleaseOnHover(int (MControl::*handler)(UINT, MPoint), UINT flags, MPoint pt);
     // WM_COMMAND and colour messages sent back to the child they came from.
     LRESULT ReflectToChild(UINT msg, WPARAM wParam, LPARAM lParam);
     // Hands a dropped picture to the window (STM_SETIMAGE); the window owns it.

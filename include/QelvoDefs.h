@@ -31,10 +31,14 @@
 //      lock of one control).
 //   5. PaintManager timer, image and font locks, an item list's lock, and the
 //      CMTimer entry lock: leaves, never held while another lock is taken.
+//      The process's CMTimer owner-list lock sits just above the entry lock:
+//      GetMTimer takes it, then one owner's entry lock, and no other lock
+//      is ever taken while it is held.
 // Locks are recursive critical sections, so a handler may re-enter a lock its
 // thread already holds. No thread waits for another thread (killing a
 // multimedia timer, deleting a ticking control) while it holds any of them:
-// what is unlinked under a lock is deleted after the lock is released.
+// what is unlinked under a lock is deleted after the lock is released, and a
+// multimedia-timer kill asked for under the control lock runs once it is free.
 
 namespace Qelvo {
 
