@@ -110,7 +110,12 @@ void ReleaseWindow(HWND hwnd, const MWindow* self, PaintManager* manager) {
         if ((const MWindow*)::GetWindowLongPtrW(hwnd, GWLP_USERDATA) == self)
             ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
     }
-    if (manager) manager->DestroyData();
+    // The window's WM_DESTROY no longer reaches the object, so a drop
+    // registration made for a later window is revoked here.
+    if (manager) {
+        RevokeDrop(hwnd);
+        manager->DestroyData();
+    }
     if (Alive(hwnd)) ::DestroyWindow(hwnd);
 }
 

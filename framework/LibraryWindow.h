@@ -149,9 +149,9 @@ void RevokeDrop(HWND hwnd);
 
 // For destructors of window objects whose window may outlive them (a menu
 // deleted from its own posted message): unbinds the window from self, lets
-// the manager (if any) release its data while the window still exists
-// (multimedia timer, control timers, drop registration, DC, controls), then
-// destroys the window. Nothing without a live window.
+// the manager (if any) revoke the window's drop registration and release its
+// data while the window still exists (multimedia timer, control timers, DC,
+// controls), then destroys the window.
 void ReleaseWindow(HWND hwnd, const MWindow* self, PaintManager* manager);
 
 } // namespace LibraryWindow

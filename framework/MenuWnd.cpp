@@ -295,10 +295,10 @@ MenuItem* MenuWnd::NewItem(UINT id, LPCWSTR title) {
 int MenuWnd::AddMenu(MString title, UINT id, int imageId, int, int) {
     if (MenuItem* item = NewItem(id, title.GetString())) {
         item->SetFont(m_strFontName.GetString(), m_nFontSize, (Gdiplus::FontStyle)m_nFontStyle);
-        if (imageId != -1) item->SetImage((UINT)imageId, MString(MENU_IMAGE_TYPE), MENU_ITEM_IMAGE_FRAMES);
+        if (imageId != MENU_NO_IMAGE) item->SetImage((UINT)imageId, MString(MENU_IMAGE_TYPE), MENU_ITEM_IMAGE_FRAMES);
     }
     SetMenuPoint();
-    return -1;
+    return MENU_ADD_RESULT;
 }
 
 int MenuWnd::AddMenu(MString title, UINT id, MString imagePath, int, int) {
@@ -307,7 +307,7 @@ int MenuWnd::AddMenu(MString title, UINT id, MString imagePath, int, int) {
         if (!imagePath.IsEmpty()) item->SetImage(imagePath.GetString(), MENU_ITEM_IMAGE_FRAMES);
     }
     SetMenuPoint();
-    return -1;
+    return MENU_ADD_RESULT;
 }
 
 int MenuWnd::AddSeparator(UINT id, MString imagePath) {
@@ -316,7 +316,7 @@ int MenuWnd::AddSeparator(UINT id, MString imagePath) {
         if (!imagePath.IsEmpty()) item->SetImage(imagePath.GetString(), MENU_SEPARATOR_IMAGE_FRAMES);
     }
     SetMenuPoint();
-    return -1;
+    return MENU_ADD_RESULT;
 }
 
 void MenuWnd::SetMenuPoint() {

@@ -30,6 +30,10 @@ struct QELVO_API MenuItemChange {
 // Item id of a change that has not found its item yet; also the id of a
 // plain control the layout draws as a divider line.
 constexpr UINT MENU_NO_ITEM = 0xFFFFFFFF;
+// Image id of an item added without an image.
+constexpr int MENU_NO_IMAGE = -1;
+// What the Add calls answer.
+constexpr int MENU_ADD_RESULT = -1;
 // Defaults of a new menu.
 constexpr LPCWSTR MENU_DEFAULT_FONT = L"SourceHanSansCN-Regular";
 constexpr int MENU_DEFAULT_FONT_SIZE = 14;
@@ -117,11 +121,11 @@ public:
                enumBackMode mode);
     // Menu of the current width; 1 when a window exists.
     int Create(HWND ownerWindow, POINT pt, UINT messageId);
-    // Adds an item; an image id other than -1 gives it that "PNG" resource. -1.
-    int AddMenu(MString title, UINT id, int imageId = -1, int unused1 = 0, int unused2 = 0);
-    // Adds an item; a non-empty path gives it that skin image. -1.
+    // Adds an item; an image id other than MENU_NO_IMAGE gives it that "PNG" resource. MENU_ADD_RESULT.
+    int AddMenu(MString title, UINT id, int imageId = MENU_NO_IMAGE, int unused1 = 0, int unused2 = 0);
+    // Adds an item; a non-empty path gives it that skin image. MENU_ADD_RESULT.
     int AddMenu(MString title, UINT id, MString imagePath, int unused1 = 0, int unused2 = 0);
-    // Adds a separator; a non-empty path gives it that skin image. -1.
+    // Adds a separator; a non-empty path gives it that skin image. MENU_ADD_RESULT.
     int AddSeparator(UINT id, MString imagePath = MString());
     // Lays the items out from the top margin and sizes the window to them.
     void SetMenuPoint();
