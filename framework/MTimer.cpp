@@ -25,6 +25,20 @@ TimerOwners& s_timerList() {
     return list;
 }
 
+// Removes the first entry that matches under the entry lock; gives its id
+// (0 when none matched, or the system refused it) and the number left.
+template <class Match>
+int TakeFirst(std::list<TimerInfo>& timers, CriticalSection& cs, Match match, UINT& id) {
+    Lock lock(cs);
+    id = 0;
+    auto it = std::find_if(timers.begin(), timers.end(), match);
+    if (it != timers.end()) {
+        id = it->id;
+        timers.erase(it);
+    }
+    return (int)timers.size();
+}
+
 } // namespace
 
 CMTimer::CMTimer() : m_bPeriodHeld(0) {
@@ -81,25 +95,16 @@ void CMTimer::KillEvent(UINT id) {
 }
 
 int CMTimer::KillTimer(UINT id) {
-    Lock lock(m_csTimers);
-    auto it = std::find_if(m_timers.begin(), m_timers.end(), [id](const TimerInfo& t) { return t.id == id; });
-    if (it == m_timers.end()) return (int)m_timers.size();
-    m_timers.erase(it);
-    int left = (int)m_timers.size();
-    lock.Unlock();
-    KillEvent(id);
+    UINT gone = 0;
+    int left = TakeFirst(m_timers, m_csTimers, [id](const TimerInfo& t) { return t.id == id; }, gone);
+    KillEvent(gone);
     return left;
 }
 
 int CMTimer::KillTimer(MString name) {
-    Lock lock(m_csTimers);
-    auto it = std::find_if(m_timers.begin(), m_timers.end(), [&name](const TimerInfo& t) { return t.name == name; });
-    if (it == m_timers.end()) return (int)m_timers.size();
-    UINT id = it->id;
-    m_timers.erase(it);
-    int left = (int)m_timers.size();
-    lock.Unlock();
-    KillEvent(id);
+    UINT gone = 0;
+    int left = TakeFirst(m_timers, m_csTimers, [&name](const TimerInfo& t) { return t.name == name; }, gone);
+    KillEvent(gone);
     return left;
 }
 

@@ -10,11 +10,6 @@ namespace Qelvo {
 
 namespace {
 
-// Modifier code of key events: OR of these while the key is down.
-constexpr UINT MODIFIER_ALT = 0x12;
-constexpr UINT MODIFIER_CTRL = 0x11;
-constexpr UINT MODIFIER_SHIFT = 0x10;
-
 // Hover time armed with the leave tracking, in milliseconds.
 constexpr DWORD MOUSE_HOVER_TIME = 400;
 // A control drag starts at a move shorter than this on at least one axis.
@@ -31,6 +26,7 @@ constexpr RECT FALLBACK_WORK_AREA = {0, 0, 1280, 720};
 // The point given to controls for a release or move that did not happen.
 const MPoint NOWHERE(-1, -1);
 
+// The modifier code of the keys held down now.
 UINT ModifierCode() {
     UINT code = 0;
     if (GetKeyState(VK_MENU) < 0) code |= MODIFIER_ALT;

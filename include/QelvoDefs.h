@@ -70,6 +70,10 @@ enum AIRBLADDER_MODE { AIRBLADDER_MODE_1 = 1, AIRBLADDER_MODE_2, AIRBLADDER_MODE
 // How a window draws its background image.
 enum enumBackMode { BACK_MODE_NORMAL = 0, BACK_MODE_NINEGRID = 1 };
 
+// Modifier code of key events (OnKeyDown, NOTIFY_KEYDOWN, accelerators): the
+// OR of these for the modifier keys held down, 0 for none.
+enum { MODIFIER_SHIFT = 0x10, MODIFIER_CTRL = 0x11, MODIFIER_ALT = 0x12 };
+
 // Close results of a frame.
 enum { CLOSE_RESULT_OK = 1, CLOSE_RESULT_CANCEL = 2, CLOSE_RESULT_YES = 6, CLOSE_RESULT_NO = 7 };
 
