@@ -29,6 +29,7 @@ constexpr int EDIT_WINDOW_FONT_EXTRA = 6;
 
 class QELVO_API CEditWindow : public InPlaceEditBase {
 public:
+    // No window yet; the default text limit, password character and colours.
     CEditWindow();
     // Deletes the font (and the brush); the window is not destroyed.
     virtual ~CEditWindow();

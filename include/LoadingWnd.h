@@ -14,6 +14,7 @@ constexpr int LOADING_EXTRA_IMAGES = 19;
 
 class QELVO_API LoadingWnd : public MWindow {
 public:
+    // No window yet; the default font, text format and frame limit.
     LoadingWnd();
     // Kills the animation timer, destroys a window that still lives and
     // releases the images and the string format.

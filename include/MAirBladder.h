@@ -12,6 +12,7 @@ namespace Qelvo {
 
 class QELVO_API MAirBladder : public MWindow {
 public:
+    // No window yet; the default text format, back mode and corner.
     MAirBladder();
     // Kills the auto-hide timer, destroys a window that still lives and
     // releases the images, the font family and the string format.

@@ -15,6 +15,7 @@ class PaintManager;
 
 class QELVO_API MShadow {
 public:
+    // Hidden, not attached; the default size, sharpness, darkness and offset.
     MShadow();
     // Unsubclasses a parent that is still alive, leaves the shadow map and
     // destroys the shadow window.
@@ -73,6 +74,7 @@ public:
     HWND GetParentWnd() const { return m_hParent; }
     // Status flags: 1 enabled, 2 shown, 4 parent visible.
     BYTE GetStatus() const { return m_status; }
+    // The stored settings, as the setters above left them.
     int GetSize() const { return m_nSize; }
     UINT GetSharpness() const { return m_nSharpness; }
     UINT GetDarkness() const { return m_nDarkness; }
