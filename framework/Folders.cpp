@@ -27,6 +27,17 @@ MString GetSkinFolder() { return GetModuleFolder() + SKIN_FOLDER_NAME; }
 
 HINSTANCE GetLibraryModule() { return g_hLibraryModule; }
 
+bool FindModuleResource(HINSTANCE module, UINT id, LPCWSTR type, const void*& data, DWORD& size) {
+    data = nullptr;
+    size = 0;
+    HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(id), type);
+    if (!found) return false;
+    size = SizeofResource(module, found);
+    HGLOBAL loaded = size ? LoadResource(module, found) : nullptr;
+    data = loaded ? LockResource(loaded) : nullptr;
+    return data != nullptr;
+}
+
 } // namespace Qelvo
 
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {

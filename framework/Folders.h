@@ -1,5 +1,5 @@
-// The executable's folder and the skin folder beside it, and the library's
-// own module handle (internal to the library).
+// The executable's folder and the skin folder beside it, the library's own
+// module handle and the lookup of a module's resources (internal to the library).
 #pragma once
 #include "QelvoDefs.h"
 #include "MString.h"
@@ -15,6 +15,8 @@ QELVO_API MString GetModuleFolder();
 QELVO_API MString GetSkinFolder();
 // The library's own module (its PNG and TTF resources live there).
 QELVO_API HINSTANCE GetLibraryModule();
+// The bytes and size of resource (id, type) of a module; false when it is missing or empty.
+bool FindModuleResource(HINSTANCE module, UINT id, LPCWSTR type, const void*& data, DWORD& size);
 
 // Name of the skin folder beside the executable.
 constexpr const wchar_t* SKIN_FOLDER_NAME = L"Skin\\";

@@ -1,5 +1,6 @@
 #include "MRender.h"
 #include "QelvoHandles.h"
+#include "Folders.h"
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -9,6 +10,19 @@ namespace Qelvo {
 namespace {
 
 using namespace Gdiplus;
+
+// Alpha of an opaque pixel or blend.
+constexpr int OPAQUE_ALPHA = 255;
+// Fade strengths are percentages of full opacity.
+constexpr float FULL_PERCENT = 100.0f;
+// ARGB values below this have alpha 0 and draw nothing.
+constexpr DWORD FIRST_VISIBLE_ARGB = 0x1000000;
+// Radii further apart than this are both cut to the smaller one.
+constexpr float MAX_RADIUS_DIFFERENCE = 10.0f;
+// Text placed in a rectangle sits this many pixels below its aligned origin.
+constexpr int TEXT_ORIGIN_DROP = 2;
+// The type field of a BMP file: "BM".
+constexpr WORD BMP_FILE_TYPE = 0x4D42;
 
 typedef BOOL(WINAPI* AlphaBlendProc)(HDC, int, int, int, int, HDC, int, int, int, int, BLENDFUNCTION);
 typedef BOOL(WINAPI* GradientFillProc)(HDC, PTRIVERTEX, ULONG, PVOID, ULONG, ULONG);
@@ -75,8 +89,8 @@ public:
     FadeRamp(int from, int to, int count) {
         int lo = from < to ? from : to;
         int hi = from < to ? to : from;
-        m_first = (float)(int)(255.0f - (float)lo * 255.0f / 100.0f);
-        m_last = (float)(int)((float)(100 - hi) * 255.0f / 100.0f);
+        m_first = (float)(int)((float)OPAQUE_ALPHA - (float)lo * (float)OPAQUE_ALPHA / FULL_PERCENT);
+        m_last = (float)(int)((FULL_PERCENT - (float)hi) * (float)OPAQUE_ALPHA / FULL_PERCENT);
         m_step = count > 0 ? (m_first - m_last) / (float)count : 0.0f;
         m_down = from < to;
     }
@@ -93,6 +107,18 @@ BLENDFUNCTION ConstantAlpha(BYTE alpha) { return BLENDFUNCTION{AC_SRC_OVER, 0, a
 BYTE Red(DWORD argb) { return (BYTE)(argb >> 16); }
 BYTE Green(DWORD argb) { return (BYTE)(argb >> 8); }
 BYTE Blue(DWORD argb) { return (BYTE)argb; }
+
+// A gradient corner: 8-bit channels widened to the 16 bits GradientFill takes, opaque.
+TRIVERTEX Vertex(LONG x, LONG y, DWORD argb) {
+    TRIVERTEX v = {};
+    v.x = x;
+    v.y = y;
+    v.Red = (COLOR16)(Red(argb) << 8);
+    v.Green = (COLOR16)(Green(argb) << 8);
+    v.Blue = (COLOR16)(Blue(argb) << 8);
+    v.Alpha = (COLOR16)(OPAQUE_ALPHA << 8);
+    return v;
+}
 
 bool IsWhole(REAL v) { return std::floor(v) == v; }
 
@@ -185,12 +211,9 @@ Gdiplus::Image* MRender::LoadImageFromFile(MString path) {
 }
 
 Gdiplus::Image* MRender::LoadImageFromIDResource(UINT id, MString type, HINSTANCE instance) {
-    HRSRC info = FindResourceW(instance, MAKEINTRESOURCEW(id), type.GetString());
-    if (!info) return nullptr;
-    DWORD size = SizeofResource(instance, info);
-    HGLOBAL resource = LoadResource(instance, info);
-    const void* bytes = resource ? LockResource(resource) : nullptr;
-    if (!bytes || !size) return nullptr;
+    const void* bytes = nullptr;
+    DWORD size = 0;
+    if (!FindModuleResource(instance, id, type.GetString(), bytes, size)) return nullptr;
 
     // The image may read its bytes while it lives, so they are copied into a
     // block the stream owns; the stream lives as long as the image.
@@ -240,7 +263,7 @@ void MRender::FillSolidRect(HDC& hdc, int x, int y, int cx, int cy, COLORREF col
 }
 
 void MRender::DrawColor(HDC hdc, const RECT& rect, DWORD argb) {
-    if (argb < 0x1000000) return;
+    if (argb < FIRST_VISIBLE_ARGB) return;
     Graphics g(hdc);
     SolidBrush brush{Color(argb)};
     g.FillRectangle(&brush, (INT)rect.left, (INT)rect.top, (INT)(rect.right - rect.left),
@@ -279,13 +302,7 @@ BOOL MRender::BitBlt(HDC dst, int x, int y, int cx, int cy, HDC src, int sx, int
 }
 
 HBITMAP MRender::CreateARGB32Bitmap(HDC hdc, int w, int h, BYTE** bits) {
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = h;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO bi = Argb32BitmapInfo(w, h);
     void* pixels = nullptr;
     HBITMAP bitmap = CreateDIBSection(hdc, &bi, DIB_RGB_COLORS, &pixels, nullptr, 0);
     if (bits) *bits = bitmap ? (BYTE*)pixels : nullptr;
@@ -308,7 +325,7 @@ void MRender::DrawImageFrameMID(Graphics& g, Image* image, MRect dest, int sx, i
 int MRender::DrawVerticalTransition(HDC& dst, HDC& src, MRect dstRect, MRect srcRect, int from, int to) {
     const int rows = dstRect.Height(), width = dstRect.Width();
     FadeRamp ramp(from, to, rows);
-    int alpha = 255;
+    int alpha = OPAQUE_ALPHA;
     for (int i = 0; i < rows; ++i) {
         alpha = ramp.At(i);
         ::AlphaBlend(dst, dstRect.left, dstRect.top + i, width, 1, src, srcRect.left, srcRect.top + i, width, 1,
@@ -320,7 +337,7 @@ int MRender::DrawVerticalTransition(HDC& dst, HDC& src, MRect dstRect, MRect src
 int MRender::DrawHorizontalTransition(HDC& dst, HDC& src, MRect dstRect, MRect srcRect, int from, int to) {
     const int columns = dstRect.Width(), height = dstRect.Height();
     FadeRamp ramp(from, to, columns);
-    int alpha = 255;
+    int alpha = OPAQUE_ALPHA;
     for (int i = 0; i < columns; ++i) {
         alpha = ramp.At(i);
         ::AlphaBlend(dst, dstRect.left + i, dstRect.top, 1, height, src, srcRect.left + i, srcRect.top, 1, height,
@@ -336,7 +353,7 @@ void MRender::DrawRightBottomTransition(HDC& dst, HDC& src, MRect rect, int n, D
         for (int i = 0; i < n; ++i) {
             float distance = std::sqrt((float)(i * i + j * j));
             if (distance > (float)n) distance = (float)n;
-            BYTE alpha = (BYTE)(int)(255.0f - distance * 255.0f / (float)n);
+            BYTE alpha = (BYTE)(int)((float)OPAQUE_ALPHA - distance * (float)OPAQUE_ALPHA / (float)n);
             ::AlphaBlend(dst, x0 + i, y0 + j, 1, 1, src, x0 + i, y0 + j, 1, 1, ConstantAlpha(alpha));
         }
     }
@@ -354,33 +371,21 @@ void MRender::DrawGradient(HDC hdc, const RECT& rc, DWORD first, DWORD second, b
     MemorySurface work;
     HDC target = hdc;
     RECT area = rc;
-    if (alpha < 255) {
+    if (alpha < OPAQUE_ALPHA) {
         if (!work.CreateCompatible(hdc, w, h)) return;
         target = work.DC();
         area = RECT{0, 0, w, h};
     }
 
     if (procs.gradientFill) {
-        TRIVERTEX vertices[2] = {};
-        vertices[0].x = area.left;
-        vertices[0].y = area.top;
-        vertices[0].Red = (COLOR16)(Red(first) << 8);
-        vertices[0].Green = (COLOR16)(Green(first) << 8);
-        vertices[0].Blue = (COLOR16)(Blue(first) << 8);
-        vertices[0].Alpha = 0xFF00;
-        vertices[1].x = area.right;
-        vertices[1].y = area.bottom;
-        vertices[1].Red = (COLOR16)(Red(second) << 8);
-        vertices[1].Green = (COLOR16)(Green(second) << 8);
-        vertices[1].Blue = (COLOR16)(Blue(second) << 8);
-        vertices[1].Alpha = 0xFF00;
+        TRIVERTEX vertices[2] = {Vertex(area.left, area.top, first), Vertex(area.right, area.bottom, second)};
         GRADIENT_RECT rect = {0, 1};
         procs.gradientFill(target, vertices, 2, &rect, 1, vertical ? GRADIENT_FILL_RECT_V : GRADIENT_FILL_RECT_H);
     } else {
         RenderGradientBands(target, area, first, second, vertical, steps);
     }
 
-    if (alpha < 255) {
+    if (alpha < OPAQUE_ALPHA) {
         BLENDFUNCTION blend = {AC_SRC_OVER, 0, (BYTE)alpha, AC_SRC_ALPHA};
         if (procs.alphaBlend)
             procs.alphaBlend(hdc, rc.left, rc.top, w, h, work.DC(), 0, 0, w, h, blend);
@@ -400,8 +405,7 @@ int MRender::SoftwareAlphaBlend(HDC dst, int dx, int dy, int dw, int dh, HDC src
     GdiFlush();
     const int count = dw * dh;
     for (int p = 0; p < count; ++p, sp += 4, dp += 4) {
-        float x = (float)sp[3] * (float)blend.SourceConstantAlpha / 255.0f / 255.0f;
-        if (x < 0.0f) x = 0.0f;
+        const float x = (float)sp[3] * (float)blend.SourceConstantAlpha / (float)OPAQUE_ALPHA / (float)OPAQUE_ALPHA;
         for (int c = 0; c < 3; ++c) dp[c] = (BYTE)(int)((float)dp[c] * (1.0f - x) + (float)sp[c] * x);
         dp[3] = 0;
     }
@@ -415,7 +419,7 @@ void MRender::DrawRoundRectange(Graphics& g, float x, float y, float w, float h,
                                 float penWidth, bool fill, Color fillColour) {
     float rx = w / ratio * 0.5f;
     float ry = h / ratio * 0.5f;
-    if (std::fabs(rx - ry) > 10.0f) rx = ry = (rx < ry ? rx : ry);
+    if (std::fabs(rx - ry) > MAX_RADIUS_DIFFERENCE) rx = ry = (rx < ry ? rx : ry);
     GraphicsPath path;
     AddRoundRectPath(path, x, y, w, h, rx, ry);
     if (fill) {
@@ -464,7 +468,7 @@ MPoint MRender::GetOriginPoint(int outerW, int outerH, int innerW, int innerH, U
 
 MPoint MRender::GetOriginPoint(MRect rect, int w, int h, UINT hAlign, UINT vAlign) {
     MPoint offset = GetOriginPoint(rect.Width(), rect.Height(), w, h, hAlign, vAlign);
-    return MPoint(rect.left + offset.x, rect.top + offset.y + 2);
+    return MPoint(rect.left + offset.x, rect.top + offset.y + TEXT_ORIGIN_DROP);
 }
 
 // --- Bitmap file ---
@@ -517,7 +521,7 @@ int MRender::SaveBitmapToFile(HBITMAP bitmap, MString path) {
     memcpy(block.data(), &header, sizeof(header));
 
     BITMAPFILEHEADER fileHeader = {};
-    fileHeader.bfType = 0x4D42; // "BM"
+    fileHeader.bfType = BMP_FILE_TYPE;
     fileHeader.bfOffBits = (DWORD)(sizeof(BITMAPFILEHEADER) + sizeof(header) + tableSize);
     fileHeader.bfSize = fileHeader.bfOffBits + (DWORD)imageSize;
 

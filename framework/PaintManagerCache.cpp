@@ -36,13 +36,7 @@ Gdiplus::FontFamily* FirstFamily(Gdiplus::PrivateFontCollection& collection) {
 
 // Where a resource of the library's module lies: its bytes and size.
 bool FindLibraryResource(UINT id, LPCWSTR type, const void*& data, DWORD& size) {
-    HINSTANCE module = GetLibraryModule();
-    HRSRC found = ::FindResourceW(module, MAKEINTRESOURCEW(id), type);
-    if (!found) return false;
-    size = ::SizeofResource(module, found);
-    HGLOBAL loaded = size ? ::LoadResource(module, found) : nullptr;
-    data = loaded ? ::LockResource(loaded) : nullptr;
-    return data != nullptr;
+    return FindModuleResource(GetLibraryModule(), id, type, data, size);
 }
 } // namespace
 

@@ -291,13 +291,7 @@ void PaintManager::RunControlDrag() {
             HDC recorder = CreateEnhMetaFileW(reference, nullptr, nullptr, nullptr);
             if (recorder) {
                 // The pixels go in as one DIB record at (0, 0), full size.
-                BITMAPINFO bi = {};
-                bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-                bi.bmiHeader.biWidth = info.bmWidth;
-                bi.bmiHeader.biHeight = info.bmHeight;
-                bi.bmiHeader.biPlanes = 1;
-                bi.bmiHeader.biBitCount = 32;
-                bi.bmiHeader.biCompression = BI_RGB;
+                BITMAPINFO bi = Argb32BitmapInfo(info.bmWidth, info.bmHeight);
                 std::vector<DWORD> pixels((size_t)info.bmWidth * (size_t)info.bmHeight);
                 if (GetDIBits(reference, image, 0, (UINT)info.bmHeight, pixels.data(), &bi, DIB_RGB_COLORS) ==
                     info.bmHeight) {
@@ -348,15 +342,7 @@ HBITMAP PaintManager::RenderControlDib(MControl* control, int canvasW, int canva
     GdiObject<HBITMAP> canvasBitmap(CreateCompatibleBitmap(reference, canvasW, canvasH));
     if (!canvas || !canvasBitmap) return nullptr;
 
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = h;  // bottom-up
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    GdiObject<HBITMAP> dib(CreateDIBSection(reference, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+    GdiObject<HBITMAP> dib(MRender::CreateARGB32Bitmap(reference, w, h, nullptr));
     MemoryDC dibDC(reference);
     if (!dib || !dibDC) return nullptr;
 

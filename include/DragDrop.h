@@ -32,6 +32,7 @@ public:
     HRESULT STDMETHODCALLTYPE DragLeave() override;
     // Fetches the chosen format and hands it to OnDrop; tells the source DROPEFFECT_NONE.
     HRESULT STDMETHODCALLTYPE Drop(IDataObject* data, DWORD keyState, POINTL pt, DWORD* effect) override;
+    // --- CIDropTarget ---
     // Releases the drag-image service.
     virtual ~CIDropTarget();
     // What a drop of the current format does; true releases the medium.
@@ -81,9 +82,11 @@ public:
     HRESULT STDMETHODCALLTYPE SetData(FORMATETC* format, STGMEDIUM* medium, BOOL release) override;
     // An enumerator over the stored formats (DATADIR_GET only).
     HRESULT STDMETHODCALLTYPE EnumFormatEtc(DWORD direction, IEnumFORMATETC** out) override;
-    // Advise sinks are not supported.
+    // Advise sinks are not supported: OLE_E_ADVISENOTSUPPORTED.
     HRESULT STDMETHODCALLTYPE DAdvise(FORMATETC* format, DWORD advf, IAdviseSink* sink, DWORD* connection) override;
+    // Not supported.
     HRESULT STDMETHODCALLTYPE DUnadvise(DWORD connection) override;
+    // Advise sinks are not supported: OLE_E_ADVISENOTSUPPORTED.
     HRESULT STDMETHODCALLTYPE EnumDAdvise(IEnumSTATDATA** out) override;
 
     // Copies source into destination (a medium of its own that
@@ -102,10 +105,13 @@ private:
 // Enumerator over a copy of a list of formats. Deletes itself at its last Release.
 class QELVO_API CEnumFormatEtc : public IEnumFORMATETC {
 public:
+    // Over copies of these formats, from the first.
     explicit CEnumFormatEtc(const std::vector<FORMATETC>& formats);
+    // Over copies of the formats pointed to (null pointers skipped), from the first.
     explicit CEnumFormatEtc(const std::vector<FORMATETC*>& formats);
     CEnumFormatEtc(const CEnumFormatEtc&) = delete;
     CEnumFormatEtc& operator=(const CEnumFormatEtc&) = delete;
+    // Frees the copies.
     virtual ~CEnumFormatEtc();
     // --- IUnknown ---
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
@@ -131,9 +137,11 @@ private:
 // The source side of a drag out of a window. Deletes itself at its last Release.
 class QELVO_API CIDropSource : public IDropSource {
 public:
+    // Not dropped yet; the count starts at 0.
     CIDropSource();
     CIDropSource(const CIDropSource&) = delete;
     CIDropSource& operator=(const CIDropSource&) = delete;
+    // Nothing to free.
     virtual ~CIDropSource();
     // --- IUnknown ---
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
@@ -157,7 +165,9 @@ private:
 // has none; every call then answers E_FAIL).
 class QELVO_API CDragSourceHelper {
 public:
+    // Creates the shell's drag-image service (null when unavailable).
     CDragSourceHelper();
+    // Releases the service.
     virtual ~CDragSourceHelper();
     CDragSourceHelper(const CDragSourceHelper&) = delete;
     CDragSourceHelper& operator=(const CDragSourceHelper&) = delete;

@@ -23,6 +23,7 @@ class QELVO_API MControlFont : public MControl {
 public:
     // MControl's constructor, then the font defaults of Manager (read once, now).
     MControlFont(MObject* parent, UINT id, MRect rect, LPCWSTR title, int visible, int enabled, int response);
+    // Frees the GDI font, the brush and the family; the image belongs to the window's cache.
     virtual ~MControlFont();
 
     MControlFont(const MControlFont&) = delete;
@@ -45,6 +46,7 @@ public:
     // --- title ---
     // Drops the GDI font, stores the title and repaints (flag 1) when visible.
     void SetTitle(LPCWSTR text);
+    // GetControlTitle.
     MString GetTitle();
 
     // --- font ---
@@ -54,10 +56,13 @@ public:
     void SetFontName(MString family);
     // Stores the pixel size; drops the GDI font.
     void SetFontWidth(int size);
+    // The font's pixel size.
     int GetFontWidth();
+    // The font's family name.
     MString GetTextFont();
     // Stores the style only; a cached GDI font keeps the old style.
     void SetFontStyle(Gdiplus::FontStyle style);
+    // The FontStyle bits.
     int GetFontStyle();
     // The cached GDI font, made from the stock GUI font and the font fields when missing.
     HFONT GetGDIFont();
@@ -65,6 +70,7 @@ public:
     void ClearGDIFont();
     // The manager's family of that name (kept by this control); null without a manager or font.
     Gdiplus::FontFamily* GetFontFamily(LPCWSTR family);
+    // Stores the GDI+ text rendering hint.
     void SetTextRenderingHint(Gdiplus::TextRenderingHint hint);
 
     // --- alignment (repaint with flag 1 when changed and visible) ---
@@ -72,7 +78,9 @@ public:
     void SetAlignment(UINT h);
     // DT_TOP, DT_VCENTER or DT_BOTTOM.
     void SetVAlignment(UINT v);
+    // Both at once.
     void SetAlignment(UINT h, UINT v);
+    // The horizontal and vertical alignment.
     void GetAlignment(UINT& h, UINT& v);
 
     // --- image strip ---
@@ -80,6 +88,7 @@ public:
     void SetImageCount(int count);
     // (frame width, frame height) of the strip.
     Gdiplus::Size GetImageSize();
+    // The image path field (SetImage does not record the path).
     MString GetImagePath();
 
 protected:

@@ -25,7 +25,9 @@ struct _M_IAMGELIST {
 
 class QELVO_API MImageList {
 public:
+    // An empty list with draw size 0 x 0.
     MImageList();
+    // Releases every entry with its image.
     ~MImageList();
 
     MImageList(const MImageList&) = delete;
@@ -52,6 +54,7 @@ public:
     MString GetImagePath(int index);
     // The path of the first entry with that id; empty when none has it.
     MString GetImagePathByID(int id);
+    // The number of entries.
     int GetImageCount();
     // Releases every entry with its image; 1.
     int DelAllImages();

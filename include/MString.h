@@ -57,11 +57,17 @@ public:
         if (newLength > m_data->capacity) newLength = m_data->capacity;
         m_data->length = newLength; m_data->text()[newLength] = 0;
     }
-    // Sets the length to newLength (shortening or growing with zeros).
-    void SetLength(int newLength) { GetBuffer(newLength); m_data->length = newLength; m_data->text()[newLength] = 0; }
+    // Sets the length to newLength (shortening or growing with zeros; below 0 is 0).
+    void SetLength(int newLength) {
+        if (newLength < 0) newLength = 0;
+        const int len = GetLength();
+        LPWSTR buf = GetBuffer(newLength);
+        if (newLength > len) wmemset(buf + len, 0, newLength - len);
+        m_data->length = newLength; buf[newLength] = 0;
+    }
 
     MString& operator+=(LPCWSTR text) { Append(text, text ? (int)wcslen(text) : 0); return *this; }
-    MString& operator+=(const MString& s) { MString keep(s); Append(keep.GetString(), keep.GetLength()); return *this; }
+    MString& operator+=(const MString& s) { Append(s.GetString(), s.GetLength()); return *this; }
     MString& operator+=(WCHAR ch) { Append(&ch, 1); return *this; }
     friend MString operator+(const MString& a, LPCWSTR b) { MString r(a); r += b; return r; }
     friend MString operator+(LPCWSTR a, const MString& b) { MString r(a); r += b; return r; }
@@ -126,6 +132,12 @@ private:
     }
     void Append(LPCWSTR text, int n) {
         if (!text || n <= 0) return;
+        if (m_data && text >= m_data->text() && text <= m_data->text() + m_data->capacity) {
+            // Text out of this string's own buffer, which growing may free: append a copy.
+            MString keep(text, n);
+            Append(keep.GetString(), n);
+            return;
+        }
         int len = GetLength();
         LPWSTR buf = GetBuffer(len + n);
         memmove(buf + len, text, n * sizeof(WCHAR));

@@ -13,6 +13,7 @@ class QELVO_API Manager {
 public:
     // Stores the host's module instance (window classes and host resources).
     static void SetInstance(HINSTANCE instance);
+    // The host's module instance.
     static HINSTANCE GetInstance();
     // Starts GDI+, COM and OLE; a second call keeps the first GDI+ token.
     static void InitGdiplus();
@@ -20,15 +21,19 @@ public:
     static void UnInitGdiplus();
     // Default font of controls constructed afterwards.
     static void SetFont(MString name, int size);
+    // Default font family of controls constructed afterwards.
     static void SetFontName(MString name);
+    // Default font family.
     static MString GetFontName();
+    // Default font size in pixels.
     static int GetFontWidth();
     // Fill of selected and checked items.
     static Gdiplus::ARGB GetSelectColor();
     // The fixed theme name "theme1\".
     static MString GetTheme();
-    // Window registry.
+    // Adds a window to the registry (once).
     static void AddWnd(MWindow* window);
+    // Removes a window from the registry.
     static void DeleteWnd(MWindow* window);
     // Gets, translates and dispatches until WM_QUIT; drops messages while Alt and F4 are held.
     static void MessageLoop();
@@ -50,6 +55,7 @@ QELVO_API void M_Trace(LPCWSTR format, ...);
 // Default font of the library and its size in pixels.
 constexpr const wchar_t* DEFAULT_FONT_NAME = L"Open Sans Semibold";
 constexpr int DEFAULT_FONT_SIZE = 14;
+// Fill of selected and checked items.
 constexpr Gdiplus::ARGB DEFAULT_SELECT_COLOR = 0xFF78A6D8;
 
 } // namespace Qelvo

@@ -5,6 +5,19 @@
 
 namespace Qelvo {
 
+// The header of a 32-bit bottom-up RGB bitmap of cx x cy: DIB sections and
+// GetDIBits reads of the library all use this layout.
+inline BITMAPINFO Argb32BitmapInfo(int cx, int cy) {
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi.bmiHeader.biWidth = cx;
+    bi.bmiHeader.biHeight = cy;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    return bi;
+}
+
 // A recursive critical section, initialised at construction, deleted at destruction.
 class CriticalSection {
 public:
@@ -130,10 +143,7 @@ public:
     bool CreateDIB(HDC dc, int cx, int cy, BYTE** bits) {
         Release();
         m_cx = cx; m_cy = cy;
-        BITMAPINFO bi = {};
-        bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        bi.bmiHeader.biWidth = cx; bi.bmiHeader.biHeight = cy;
-        bi.bmiHeader.biPlanes = 1; bi.bmiHeader.biBitCount = 32; bi.bmiHeader.biCompression = BI_RGB;
+        BITMAPINFO bi = Argb32BitmapInfo(cx, cy);
         void* p = nullptr;
         m_dc = CreateCompatibleDC(dc);
         m_bitmap = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &p, nullptr, 0);

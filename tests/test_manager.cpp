@@ -59,15 +59,21 @@ TEST(Manager, LibraryModuleIsTheDllNotTheExecutable) {
     EXPECT_NE(FindResourceW(lib, MAKEINTRESOURCEW(106), L"TTF"), nullptr);
 }
 
-TEST(Manager, MessageLoopRunsUntilQuit) {
-    int seen = 0;
-    HWND hwnd = QelvoTest::MakePlainWindow(10, 10);
-    SetTimer(hwnd, 1, 1, nullptr);
-    PostMessageW(hwnd, WM_NULL, 0, 0);
+namespace {
+int g_loopTicks = 0;
+// A thread timer whose callback only a dispatching loop can run; it ends the loop.
+void CALLBACK QuitOnTick(HWND, UINT, UINT_PTR id, DWORD) {
+    ++g_loopTicks;
+    KillTimer(nullptr, id);
     PostQuitMessage(5);
-    Manager::MessageLoop();
-    seen = 1;
-    EXPECT_EQ(seen, 1);
+}
+} // namespace
+
+TEST(Manager, MessageLoopDispatchesUntilQuit) {
+    g_loopTicks = 0;
+    ASSERT_NE(SetTimer(nullptr, 0, 1, QuitOnTick), 0u);
+    QelvoTest::WithWatchdog(5000, [] { Manager::MessageLoop(); }, "message loop");
+    // The tick was dispatched once and its WM_QUIT ended the loop.
+    EXPECT_EQ(g_loopTicks, 1);
     EXPECT_EQ(Manager::PreTranslateMessage(nullptr), 0); // no keys held
-    DestroyWindow(hwnd);
 }
