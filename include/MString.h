@@ -12,12 +12,17 @@ namespace Qelvo {
 // Copy-on-write UTF-16 string; converts to and from LPCWSTR.
 class MString {
 public:
+    // An empty string.
     MString() : m_data(nullptr) {}
+    // A copy of text (empty for null).
     MString(LPCWSTR text) : m_data(nullptr) { Assign(text, text ? (int)wcslen(text) : 0); }
+    // A copy of the first length characters of text.
     MString(LPCWSTR text, int length) : m_data(nullptr) { Assign(text, length); }
+    // ch repeated repeat times.
     MString(WCHAR ch, int repeat = 1) : m_data(nullptr) {
         if (repeat > 0) { Data* d = Alloc(repeat); for (int i = 0; i < repeat; ++i) d->text()[i] = ch; d->length = repeat; d->text()[repeat] = 0; m_data = d; }
     }
+    // Shares other's text until one of them is written.
     MString(const MString& other) : m_data(other.m_data) { if (m_data) InterlockedIncrement(&m_data->refs); }
     MString(MString&& other) noexcept : m_data(other.m_data) { other.m_data = nullptr; }
     ~MString() { Release(); }
@@ -31,10 +36,15 @@ public:
 
     // The text, never null ("" for an empty string).
     operator LPCWSTR() const { return GetString(); }
+    // The text, never null.
     LPCWSTR GetString() const { return m_data ? m_data->text() : L""; }
+    // Number of characters.
     int GetLength() const { return m_data ? m_data->length : 0; }
+    // True for no characters.
     bool IsEmpty() const { return GetLength() == 0; }
+    // Drops the text.
     void Empty() { Release(); }
+    // Character i, or 0 outside the text.
     WCHAR GetAt(int i) const { return (i >= 0 && i < GetLength()) ? m_data->text()[i] : 0; }
     WCHAR operator[](int i) const { return GetAt(i); }
 
@@ -66,6 +76,7 @@ public:
         m_data->length = newLength; buf[newLength] = 0;
     }
 
+    // Appends text (its own text included).
     MString& operator+=(LPCWSTR text) { Append(text, text ? (int)wcslen(text) : 0); return *this; }
     MString& operator+=(const MString& s) { Append(s.GetString(), s.GetLength()); return *this; }
     MString& operator+=(WCHAR ch) { Append(&ch, 1); return *this; }
@@ -73,7 +84,9 @@ public:
     friend MString operator+(LPCWSTR a, const MString& b) { MString r(a); r += b; return r; }
     friend MString operator+(const MString& a, const MString& b) { MString r(a); r += b; return r; }
 
+    // wcscmp against other (null counts as empty).
     int Compare(LPCWSTR other) const { return wcscmp(GetString(), other ? other : L""); }
+    // The same without case.
     int CompareNoCase(LPCWSTR other) const { return _wcsicmp(GetString(), other ? other : L""); }
     friend bool operator==(const MString& a, LPCWSTR b) { return a.Compare(b) == 0; }
     friend bool operator==(LPCWSTR a, const MString& b) { return b.Compare(a) == 0; }
@@ -82,26 +95,32 @@ public:
     friend bool operator!=(const MString& a, const MString& b) { return !(a == b); }
     friend bool operator<(const MString& a, const MString& b) { return a.Compare(b) < 0; }
 
+    // Index of ch from start on, or -1.
     int Find(WCHAR ch, int start = 0) const {
         for (int i = start < 0 ? 0 : start; i < GetLength(); ++i) if (m_data->text()[i] == ch) return i;
         return -1;
     }
+    // Index of sub from start on, or -1.
     int Find(LPCWSTR sub, int start = 0) const {
         if (!sub || start > GetLength()) return -1;
         const wchar_t* p = wcsstr(GetString() + (start < 0 ? 0 : start), sub);
         return p ? (int)(p - GetString()) : -1;
     }
+    // The first n characters (all when fewer).
     MString Left(int n) const { return Mid(0, n); }
+    // The last n characters (all when fewer).
     MString Right(int n) const { int len = GetLength(); if (n > len) n = len; return n <= 0 ? MString() : Mid(len - n, n); }
+    // count characters from first (-1: to the end), clamped to the text.
     MString Mid(int first, int count = -1) const {
         int len = GetLength();
         if (first < 0) first = 0;
         if (first > len) first = len;
-        if (count < 0 || first + count > len) count = len - first;
+        if (count < 0 || count > len - first) count = len - first;
         return MString(GetString() + first, count);
     }
     // printf-style formatting into this string.
     void Format(LPCWSTR format, ...) { va_list args; va_start(args, format); FormatV(format, args); va_end(args); }
+    // The same with a va_list.
     void FormatV(LPCWSTR format, va_list args) {
         int cap = 256;
         for (;;) {

@@ -51,3 +51,14 @@ TEST(MString, AppendingItselfOrAShareOfItself) {
     s += s.GetString() + 6;
     EXPECT_STREQ(s.GetString(), L"ababababab");
 }
+
+TEST(MString, MidLeftAndRightClampToTheText) {
+    const MString s(L"abcdef");
+    struct Case { MString got; const wchar_t* want; };
+    const Case cases[] = {
+        {s.Mid(2), L"cdef"},          {s.Mid(2, 2), L"cd"},      {s.Mid(-3, 2), L"ab"},
+        {s.Mid(4, 100), L"ef"},       {s.Mid(1, 0x7FFFFFFF), L"bcdef"}, {s.Mid(9), L""},
+        {s.Left(0x7FFFFFFF), L"abcdef"}, {s.Right(2), L"ef"},     {s.Right(-1), L""},
+    };
+    for (const Case& c : cases) EXPECT_STREQ(c.got.GetString(), c.want);
+}
