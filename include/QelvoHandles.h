@@ -25,7 +25,9 @@ public:
     ~CriticalSection() { DeleteCriticalSection(&m_cs); }
     CriticalSection(const CriticalSection&) = delete;
     CriticalSection& operator=(const CriticalSection&) = delete;
+    // Takes the lock (again, on the thread that holds it).
     void Enter() { EnterCriticalSection(&m_cs); }
+    // Gives one Enter back.
     void Leave() { LeaveCriticalSection(&m_cs); }
     // True when the calling thread holds the lock (for assertions and tests).
     bool IsHeldByCaller() const { return (DWORD)(DWORD_PTR)m_cs.OwningThread == GetCurrentThreadId(); }
@@ -57,11 +59,15 @@ public:
     GdiObject& operator=(GdiObject&& o) noexcept { if (this != &o) Reset(o.Detach()); return *this; }
     GdiObject(const GdiObject&) = delete;
     GdiObject& operator=(const GdiObject&) = delete;
+    // The owned object, or null.
     H Get() const { return m_h; }
+    // The owned object, for GDI calls.
     operator H() const { return m_h; }
+    // True while an object is owned.
     explicit operator bool() const { return m_h != nullptr; }
     // Replaces the owned object, deleting the old one.
     void Reset(H h = nullptr) { if (m_h && m_h != h) DeleteObject((HGDIOBJ)m_h); m_h = h; }
+    // Gives the object up to the caller, who deletes it.
     H Detach() { H h = m_h; m_h = nullptr; return h; }
 private:
     H m_h;
@@ -74,7 +80,9 @@ public:
     ~IconHandle() { Reset(); }
     IconHandle(const IconHandle&) = delete;
     IconHandle& operator=(const IconHandle&) = delete;
+    // The owned icon, or null.
     HICON Get() const { return m_h; }
+    // Replaces the owned icon, destroying the old one.
     void Reset(HICON h = nullptr) { if (m_h && m_h != h) DestroyIcon(m_h); m_h = h; }
 private:
     HICON m_h;
@@ -87,7 +95,9 @@ public:
     ~WindowDC() { if (m_dc) ReleaseDC(m_hwnd, m_dc); }
     WindowDC(const WindowDC&) = delete;
     WindowDC& operator=(const WindowDC&) = delete;
+    // The DC, null when GetDC failed.
     HDC Get() const { return m_dc; }
+    // The DC, for GDI calls.
     operator HDC() const { return m_dc; }
 private:
     HWND m_hwnd;
@@ -102,8 +112,11 @@ public:
     ~MemoryDC() { Reset(); }
     MemoryDC(const MemoryDC&) = delete;
     MemoryDC& operator=(const MemoryDC&) = delete;
+    // The DC, or null.
     HDC Get() const { return m_dc; }
+    // The DC, for GDI calls.
     operator HDC() const { return m_dc; }
+    // Replaces the owned DC, deleting the old one.
     void Reset(HDC dc = nullptr) { if (m_dc && m_dc != dc) DeleteDC(m_dc); m_dc = dc; }
 private:
     HDC m_dc;
@@ -151,16 +164,22 @@ public:
         if (m_dc && m_bitmap) m_old = SelectObject(m_dc, m_bitmap);
         return m_dc && m_bitmap;
     }
+    // Selects the old bitmap back and deletes the DC and the bitmap.
     void Release() {
         if (m_dc && m_old) SelectObject(m_dc, m_old);
         if (m_dc) DeleteDC(m_dc);
         if (m_bitmap) DeleteObject(m_bitmap);
         m_dc = nullptr; m_bitmap = nullptr; m_old = nullptr;
     }
+    // The memory DC, or null.
     HDC DC() const { return m_dc; }
+    // The selected bitmap, or null.
     HBITMAP Bitmap() const { return m_bitmap; }
+    // The width asked for at creation (or by SetSize).
     int Width() const { return m_cx; }
+    // The height asked for at creation (or by SetSize).
     int Height() const { return m_cy; }
+    // Records a size without remaking the surface.
     void SetSize(int cx, int cy) { m_cx = cx; m_cy = cy; }
 private:
     int m_cx = 0, m_cy = 0;
