@@ -121,17 +121,18 @@ public:
     // printf-style formatting into this string.
     void Format(LPCWSTR format, ...) { va_list args; va_start(args, format); FormatV(format, args); va_end(args); }
     // The same with a va_list.
+    // A format that cannot be printed within FORMAT_MAX_LENGTH characters leaves the string empty.
     void FormatV(LPCWSTR format, va_list args) {
-        int cap = 256;
-        for (;;) {
+        for (int cap = 256; cap <= FORMAT_MAX_LENGTH; cap *= 2) {
             va_list copy; va_copy(copy, args);
             LPWSTR buf = GetBuffer(cap);
-            int n = _vsnwprintf(buf, cap, format, copy);
+            int n = _vsnwprintf(buf, cap, format ? format : L"", copy);
             va_end(copy);
             if (n >= 0 && n < cap) { ReleaseBuffer(n); return; }
-            cap *= 2;
         }
+        Empty();
     }
+    static constexpr int FORMAT_MAX_LENGTH = 1 << 20;
 
 private:
     struct Data {

@@ -40,6 +40,15 @@ TEST(MString, CopiesShareUntilWritten) {
     EXPECT_STREQ(c.GetString(), L"42-x");
 }
 
+TEST(MString, FormatBeyondTheLimitEndsEmpty) {
+    MString s(L"old");
+    // Wider than the formatting limit: the buffer stops growing and the string is empty.
+    s.Format(L"%2000000d", 1);
+    EXPECT_TRUE(s.IsEmpty());
+    s.Format(L"%5d", 7);
+    EXPECT_STREQ(s.GetString(), L"    7");
+}
+
 TEST(MString, AppendingItselfOrAShareOfItself) {
     MString s(L"ab");
     s += s;
