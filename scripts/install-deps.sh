@@ -9,8 +9,8 @@ if ! dpkg --print-foreign-architectures | grep -qx i386; then
   $SUDO dpkg --add-architecture i386
   FORCE_UPDATE=1
 fi
-for p in cmake ninja-build g++-mingw-w64-i686 wine wine32:i386 wine64 xvfb xauth googletest \
-         fonts-open-sans python3 x11-apps imagemagick; do
+for p in cmake ninja-build g++-mingw-w64-i686 wine wine32:i386 wine64 xvfb googletest \
+         fonts-open-sans; do
   have "$p" || need+=("$p")
 done
 if [ ${#need[@]} -gt 0 ]; then
