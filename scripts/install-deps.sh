@@ -7,7 +7,6 @@ have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok ins
 SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
 if ! dpkg --print-foreign-architectures | grep -qx i386; then
   $SUDO dpkg --add-architecture i386
-  FORCE_UPDATE=1
 fi
 for p in cmake ninja-build g++-mingw-w64-i686 wine wine32:i386 wine64 xvfb googletest \
          fonts-open-sans; do
