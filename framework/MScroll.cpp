@@ -44,9 +44,13 @@ MScroll::MScroll(MObject* parent, UINT id, MRect rect, int visible)
       m_nPage(0),
       m_nLine(SCROLL_DEFAULT_LINE),
       m_bAutoPage(0),
-      m_bChanging(0) {}
+      m_bChanging(0),
+      m_nDragAnchor(-1),
+      m_pOwnerPanel(nullptr) {}
 
-MScroll::~MScroll() = default;
+MScroll::~MScroll() {
+    if (m_pOwnerPanel) m_pOwnerPanel->ForgetBar(this);
+}
 
 // --- MScroll hooks ---
 
@@ -206,12 +210,20 @@ int MScroll::MoveThumb(int delta, bool vertical) {
 
 // --- mouse helpers ---
 
+void MScroll::LoadSkin(UINT resourceId, LPCWSTR fallbackFile) {
+    if (resourceId)
+        SetImage(resourceId, LIB_RES_TYPE_PNG, SCROLL_RES_FRAME_COUNT);
+    else
+        SetImage(fallbackFile, 1);
+}
+
 void MScroll::RepaintState() {
     SetUpdate(0, 0);
     if (m_bVisible) RequestUpdate(m_rcControl, 0);
 }
 
-int MScroll::TrackMouseMove(MPoint pt, bool vertical, int& anchor) {
+int MScroll::TrackMouseMove(MPoint pt, bool vertical) {
+    int& anchor = m_nDragAnchor;
     if (!m_bShown || !m_bEnabled) return 0;
     const int c = vertical ? pt.y : pt.x;
     if (m_nThumbState == SCROLL_THUMB_DRAG) {
@@ -233,7 +245,8 @@ int MScroll::TrackMouseMove(MPoint pt, bool vertical, int& anchor) {
     return 1;
 }
 
-int MScroll::TrackButtonDown(MPoint pt, bool vertical, int& anchor) {
+int MScroll::TrackButtonDown(MPoint pt, bool vertical) {
+    int& anchor = m_nDragAnchor;
     if (!m_bShown || !m_bEnabled) return 0;
     const int c = vertical ? pt.y : pt.x;
     if (!m_rcThumb.PtInRect(pt)) {
@@ -251,7 +264,8 @@ int MScroll::TrackButtonDown(MPoint pt, bool vertical, int& anchor) {
     return 1;
 }
 
-int MScroll::TrackButtonUp(MPoint pt, int& anchor) {
+int MScroll::TrackButtonUp(MPoint pt) {
+    int& anchor = m_nDragAnchor;
     if (!m_bShown) return 0;
     anchor = -1;
     // A drag always ends with the release, even on a bar disabled meanwhile.
@@ -266,22 +280,15 @@ int MScroll::TrackButtonUp(MPoint pt, int& anchor) {
 // ===== CScrollVertical =====
 
 CScrollVertical::CScrollVertical(MObject* parent, UINT id, MRect rect, int visible)
-    : MScroll(parent, id, rect, visible), m_nDragAnchor(-1), m_pOwnerPanel(nullptr) {
+    : MScroll(parent, id, rect, visible) {
     SetRange();
-}
-
-CScrollVertical::~CScrollVertical() {
-    if (m_pOwnerPanel) m_pOwnerPanel->ForgetBar(this);
 }
 
 // --- MControl ---
 
 void CScrollVertical::InitControl(PaintManager* manager) {
     if (!manager) return;
-    if (UINT id = manager->GetScrollVID())
-        SetImage(id, LIB_RES_TYPE_PNG, SCROLL_RES_FRAME_COUNT);
-    else
-        SetImage(SCROLL_V_SKIN_FILE, 1);
+    LoadSkin(manager->GetScrollVID(), SCROLL_V_SKIN_FILE);
 }
 
 int CScrollVertical::DrawControl(HDC& hdc, MRect) {
@@ -316,9 +323,9 @@ int CScrollVertical::DrawControl(HDC& hdc, MRect) {
     return 1;
 }
 
-int CScrollVertical::OnControlMouseMove(UINT, MPoint pt) { return TrackMouseMove(pt, true, m_nDragAnchor); }
-int CScrollVertical::OnControlLButtonDown(UINT, MPoint pt) { return TrackButtonDown(pt, true, m_nDragAnchor); }
-int CScrollVertical::OnControlLButtonUp(UINT, MPoint pt) { return TrackButtonUp(pt, m_nDragAnchor); }
+int CScrollVertical::OnControlMouseMove(UINT, MPoint pt) { return TrackMouseMove(pt, true); }
+int CScrollVertical::OnControlLButtonDown(UINT, MPoint pt) { return TrackButtonDown(pt, true); }
+int CScrollVertical::OnControlLButtonUp(UINT, MPoint pt) { return TrackButtonUp(pt); }
 
 // --- MControlFont ---
 
@@ -364,22 +371,15 @@ int CScrollVertical::SetRangeEx() {
 // ===== CScrollHorizontal =====
 
 CScrollHorizontal::CScrollHorizontal(MObject* parent, UINT id, MRect rect, int visible)
-    : MScroll(parent, id, rect, visible), m_nDragAnchor(-1), m_pOwnerPanel(nullptr) {
+    : MScroll(parent, id, rect, visible) {
     SetRange();
-}
-
-CScrollHorizontal::~CScrollHorizontal() {
-    if (m_pOwnerPanel) m_pOwnerPanel->ForgetBar(this);
 }
 
 // --- MControl ---
 
 void CScrollHorizontal::InitControl(PaintManager* manager) {
     if (!manager) return;
-    if (UINT id = manager->GetScrollHID())
-        SetImage(id, LIB_RES_TYPE_PNG, SCROLL_RES_FRAME_COUNT);
-    else
-        SetImage(SCROLL_H_SKIN_FILE, 1);
+    LoadSkin(manager->GetScrollHID(), SCROLL_H_SKIN_FILE);
 }
 
 int CScrollHorizontal::DrawControl(HDC& hdc, MRect) {
@@ -415,9 +415,9 @@ int CScrollHorizontal::DrawControl(HDC& hdc, MRect) {
     return 1;
 }
 
-int CScrollHorizontal::OnControlMouseMove(UINT, MPoint pt) { return TrackMouseMove(pt, false, m_nDragAnchor); }
-int CScrollHorizontal::OnControlLButtonDown(UINT, MPoint pt) { return TrackButtonDown(pt, false, m_nDragAnchor); }
-int CScrollHorizontal::OnControlLButtonUp(UINT, MPoint pt) { return TrackButtonUp(pt, m_nDragAnchor); }
+int CScrollHorizontal::OnControlMouseMove(UINT, MPoint pt) { return TrackMouseMove(pt, false); }
+int CScrollHorizontal::OnControlLButtonDown(UINT, MPoint pt) { return TrackButtonDown(pt, false); }
+int CScrollHorizontal::OnControlLButtonUp(UINT, MPoint pt) { return TrackButtonUp(pt); }
 
 // --- MControlFont ---
 

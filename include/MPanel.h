@@ -115,8 +115,7 @@ protected:
     int m_bEnableScroll;
 
 private:
-    friend class CScrollVertical;
-    friend class CScrollHorizontal;
+    friend class MScroll;
     // A bar of this panel is being destroyed: the panel stops using it.
     void ForgetBar(MControl* bar);
     // The bars while they are still children of the panel (caller holds the child lock).

@@ -108,11 +108,12 @@ protected:
     int MoveThumb(int delta, bool vertical);
     // The bar's length along its own axis.
     int AxisLength();
-    // Mouse handling along one axis (y when vertical, x otherwise); anchor is
-    // the concrete bar's drag anchor.
-    int TrackMouseMove(MPoint pt, bool vertical, int& anchor);
-    int TrackButtonDown(MPoint pt, bool vertical, int& anchor);
-    int TrackButtonUp(MPoint pt, int& anchor);
+    // Mouse handling along one axis (y when vertical, x otherwise).
+    int TrackMouseMove(MPoint pt, bool vertical);
+    int TrackButtonDown(MPoint pt, bool vertical);
+    int TrackButtonUp(MPoint pt);
+    // Takes the window's library skin for this bar, or the skin-folder file when it has none.
+    void LoadSkin(UINT resourceId, LPCWSTR fallbackFile);
     // Marks the cache stale and asks for a repaint of the shown frame (flag 0).
     void RepaintState();
 
@@ -127,6 +128,11 @@ protected:
     MRect m_rcThumb;
     int m_bAutoPage;
     int m_bChanging;
+    int m_nDragAnchor;      // pointer coordinate of the drag in progress, -1 without one
+    MPanel* m_pOwnerPanel;  // the panel that keeps this bar as its child 1 or 2; told when the bar goes
+
+private:
+    friend class MPanel;
 };
 
 // The vertical bar: a three-frame strip (track, thumb under the pointer, thumb).
@@ -134,8 +140,6 @@ class QELVO_API CScrollVertical : public MScroll {
 public:
     // A bar with no drag in progress, its thumb laid out for the rectangle.
     CScrollVertical(MObject* parent, UINT id, MRect rect, int visible);
-    // Tells the owning panel that the bar is gone.
-    virtual ~CScrollVertical();
 
     // --- MControl ---
     // Takes the window's vertical scroll skin, or img_scroll_v.png from the skin folder.
@@ -161,8 +165,6 @@ private:
     // Stores a cached strip with this bar's frame size; 1, or 0 without an image.
     int TakeStrip(Gdiplus::Image* image, int count);
 
-    int m_nDragAnchor;
-    MPanel* m_pOwnerPanel;  // the panel that keeps this bar as its child 1; told when the bar goes
 };
 
 // The horizontal bar: four stacked rows (unused, thumb, under the pointer, dragged).
@@ -170,8 +172,6 @@ class QELVO_API CScrollHorizontal : public MScroll {
 public:
     // A bar with no drag in progress, its thumb laid out for the rectangle.
     CScrollHorizontal(MObject* parent, UINT id, MRect rect, int visible);
-    // Tells the owning panel that the bar is gone.
-    virtual ~CScrollHorizontal();
 
     // --- MControl ---
     // Takes the window's horizontal scroll skin, or img_scroll_h.png from the skin folder.
@@ -195,8 +195,6 @@ private:
     friend class MPanel;
     int TakeStrip(Gdiplus::Image* image, int count);
 
-    int m_nDragAnchor;
-    MPanel* m_pOwnerPanel;  // the panel that keeps this bar as its child 2; told when the bar goes
 };
 
 } // namespace Qelvo
