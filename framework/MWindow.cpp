@@ -30,8 +30,8 @@ MWindow::~MWindow() {
     // (Virtual calls no longer reach the derived class here, so both kinds
     // of binding are checked.)
     if (m_hWnd && ::IsWindow(m_hWnd)) {
-        if (GetPropW(m_hWnd, WINDOW_OBJECT_PROP) == this) RemovePropW(m_hWnd, WINDOW_OBJECT_PROP);
-        else if ((MWindow*)GetWindowLongPtrW(m_hWnd, GWLP_USERDATA) == this) SetWindowLongPtrW(m_hWnd, GWLP_USERDATA, 0);
+        for (bool byProperty : {true, false})
+            if (BoundObject(m_hWnd, byProperty) == this) Bind(m_hWnd, nullptr, byProperty);
     }
 }
 
@@ -104,54 +104,60 @@ int MWindow::RegisterSuperClass() {
     return GetLastError() == ERROR_CLASS_ALREADY_EXISTS ? 1 : 0;
 }
 
-LRESULT CALLBACK MWindow::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+// The binding of a window to its object: user data for plain windows, the
+// "Control" property for superclasses (whose base class may use the user data).
+MWindow* MWindow::BoundObject(HWND hwnd, bool byProperty) {
+    return byProperty ? reinterpret_cast<MWindow*>(GetPropW(hwnd, WINDOW_OBJECT_PROP))
+                      : reinterpret_cast<MWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+}
+
+void MWindow::Bind(HWND hwnd, MWindow* self, bool byProperty) {
+    if (byProperty) {
+        // Removed rather than nulled, so nothing of the binding outlives the window.
+        if (self) SetPropW(hwnd, WINDOW_OBJECT_PROP, (HANDLE)self);
+        else RemovePropW(hwnd, WINDOW_OBJECT_PROP);
+    } else {
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, (LONG_PTR)self);
+    }
+}
+
+// What both window procedures do: bind at WM_NCCREATE, route to the object,
+// unbind at WM_NCDESTROY after the previous procedure ran. Returns false
+// (result untouched) when no object is bound.
+bool MWindow::RouteToObject(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool byProperty, LRESULT& result) {
     MWindow* self = nullptr;
     if (msg == WM_NCCREATE) {
-        auto* cs = reinterpret_cast<CREATESTRUCTW*>(lParam);
-        self = static_cast<MWindow*>(cs->lpCreateParams);
+        self = static_cast<MWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
         if (self) {
             self->m_hWnd = hwnd;
-            SetWindowLongPtrW(hwnd, GWLP_USERDATA, (LONG_PTR)self);
+            Bind(hwnd, self, byProperty);
         }
     } else {
-        self = reinterpret_cast<MWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+        self = BoundObject(hwnd, byProperty);
         if (msg == WM_NCDESTROY && self) {
-            LRESULT r = CallWindowProcW(self->m_pPrevProc, hwnd, msg, wParam, lParam);
-            SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+            result = CallWindowProcW(self->m_pPrevProc, hwnd, msg, wParam, lParam);
+            Bind(hwnd, nullptr, byProperty);
             self->m_hWnd = nullptr;
             self->m_iconBig.Reset();
             self->m_iconSmall.Reset();
             self->OnDestroyMessage(hwnd);
-            return r;
+            return true;
         }
     }
-    if (self) return self->OnWindowMessage(msg, wParam, lParam);
+    if (!self) return false;
+    result = self->OnWindowMessage(msg, wParam, lParam);
+    return true;
+}
+
+LRESULT CALLBACK MWindow::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    LRESULT result = 0;
+    if (RouteToObject(hwnd, msg, wParam, lParam, false, result)) return result;
     return DefWindowProcW(hwnd, msg, wParam, lParam);
 }
 
 LRESULT CALLBACK MWindow::ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    MWindow* self = nullptr;
-    if (msg == WM_NCCREATE) {
-        auto* cs = reinterpret_cast<CREATESTRUCTW*>(lParam);
-        self = static_cast<MWindow*>(cs->lpCreateParams);
-        if (self) {
-            self->m_hWnd = hwnd;
-            SetPropW(hwnd, WINDOW_OBJECT_PROP, (HANDLE)self);
-        }
-    } else {
-        self = reinterpret_cast<MWindow*>(GetPropW(hwnd, WINDOW_OBJECT_PROP));
-        if (msg == WM_NCDESTROY && self) {
-            LRESULT r = CallWindowProcW(self->m_pPrevProc, hwnd, msg, wParam, lParam);
-            // Removed rather than nulled: a property left behind outlives the window's atom use.
-            RemovePropW(hwnd, WINDOW_OBJECT_PROP);
-            self->m_hWnd = nullptr;
-            self->m_iconBig.Reset();
-            self->m_iconSmall.Reset();
-            self->OnDestroyMessage(hwnd);
-            return r;
-        }
-    }
-    if (self) return self->OnWindowMessage(msg, wParam, lParam);
+    LRESULT result = 0;
+    if (RouteToObject(hwnd, msg, wParam, lParam, true, result)) return result;
     // Before WM_NCCREATE, or once the object is gone: the base class still
     // gets its messages, so it can release what it keeps for the window.
     WCHAR name[MAX_CLASS_NAME] = {};

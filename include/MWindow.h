@@ -103,6 +103,11 @@ protected:
     WNDPROC m_pPrevProc;
     IconHandle m_iconBig;
     IconHandle m_iconSmall;
+
+private:
+    static MWindow* BoundObject(HWND hwnd, bool byProperty);
+    static void Bind(HWND hwnd, MWindow* self, bool byProperty);
+    static bool RouteToObject(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool byProperty, LRESULT& result);
 };
 
 // Name of the window property that binds a superclassed window to its object.

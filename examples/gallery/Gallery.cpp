@@ -8,6 +8,26 @@ using namespace Qelvo;
 
 namespace Gallery {
 
+bool PngEncoder(CLSID* clsid) {
+    UINT num = 0, size = 0;
+    Gdiplus::GetImageEncodersSize(&num, &size);
+    if (!size) return false;
+    std::vector<BYTE> buf(size);
+    auto* codecs = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buf.data());
+    Gdiplus::GetImageEncoders(num, size, codecs);
+    for (UINT i = 0; i < num; ++i)
+        if (wcscmp(codecs[i].MimeType, L"image/png") == 0) { *clsid = codecs[i].Clsid; return true; }
+    return false;
+}
+
+void WritePng(const MString& path, int w, int h, const std::function<DWORD(int, int)>& colour) {
+    Gdiplus::Bitmap bmp(w, h, PixelFormat32bppARGB);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) bmp.SetPixel(x, y, Gdiplus::Color(colour(x, y)));
+    CLSID clsid;
+    if (PngEncoder(&clsid)) bmp.Save(path, &clsid, nullptr);
+}
+
 void AddOwnControl(MDialog& frame, MControl* control) {
     control->SetManager(frame.GetPaintManager());
     frame.GetControls()->push_back(control);
@@ -31,18 +51,6 @@ public:
         return 0;
     }
 };
-
-bool PngEncoder(CLSID* clsid) {
-    UINT num = 0, size = 0;
-    Gdiplus::GetImageEncodersSize(&num, &size);
-    if (!size) return false;
-    std::vector<BYTE> buf(size);
-    auto* codecs = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buf.data());
-    Gdiplus::GetImageEncoders(num, size, codecs);
-    for (UINT i = 0; i < num; ++i)
-        if (wcscmp(codecs[i].MimeType, L"image/png") == 0) { *clsid = codecs[i].Clsid; return true; }
-    return false;
-}
 
 // Copies the screen area of the process's visible top-level windows (the
 // frame with its shadow margin, and the windows opened beside it) into a PNG.

@@ -2,6 +2,7 @@
 #pragma once
 #include "Qelvo.h"
 #include "Folders.h"
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -9,6 +10,10 @@ namespace Gallery {
 
 // Adds a control the gallery made itself to a frame's control list.
 void AddOwnControl(Qelvo::MDialog& frame, Qelvo::MControl* control);
+// The GDI+ encoder of PNG files.
+bool PngEncoder(CLSID* clsid);
+// Writes a w x h PNG whose pixel (x, y) is colour(x, y) (ARGB).
+void WritePng(const Qelvo::MString& path, int w, int h, const std::function<DWORD(int, int)>& colour);
 // Writes the gallery's skin images into the Skin folder beside the executable.
 void WriteSkins();
 // The drawing functions section.

@@ -23,27 +23,6 @@ constexpr COLORREF BOX_FRAME_COLOUR = RGB(0x78, 0xA6, 0xD8);
 const wchar_t* const LOADING_BACK_FILE = L"gallery_loading_bk.png";
 const wchar_t* const BALLOON_TEXT = L"A balloon tip below its control\nclick the box to show it again";
 
-bool PngEncoder(CLSID* clsid) {
-    UINT num = 0, size = 0;
-    Gdiplus::GetImageEncodersSize(&num, &size);
-    if (!size) return false;
-    std::vector<BYTE> buf(size);
-    auto* codecs = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buf.data());
-    Gdiplus::GetImageEncoders(num, size, codecs);
-    for (UINT i = 0; i < num; ++i)
-        if (wcscmp(codecs[i].MimeType, L"image/png") == 0) { *clsid = codecs[i].Clsid; return true; }
-    return false;
-}
-
-template <class F>
-void WritePng(const MString& path, int w, int h, F colour) {
-    Gdiplus::Bitmap bmp(w, h, PixelFormat32bppARGB);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) bmp.SetPixel(x, y, Gdiplus::Color(colour(x, y)));
-    CLSID clsid;
-    if (PngEncoder(&clsid)) bmp.Save(path, &clsid, nullptr);
-}
-
 // Writes an animated GIF: GDI+ encodes single frames only, so the bytes are
 // made here with 8-bit LZW codes and frequent clear codes (the code width
 // never grows). index(frame, x, y) picks one of four palette colours.

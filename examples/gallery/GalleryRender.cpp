@@ -12,27 +12,6 @@ namespace {
 const wchar_t* const STRIP_FILE = L"gallery_strip.png";   // 4 frames of 32 x 32
 const wchar_t* const FRAME_FILE = L"gallery_frame.png";   // 24 x 24 nine-grid, corner 8
 
-bool PngEncoder(CLSID* clsid) {
-    UINT num = 0, size = 0;
-    Gdiplus::GetImageEncodersSize(&num, &size);
-    if (!size) return false;
-    std::vector<BYTE> buf(size);
-    auto* codecs = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buf.data());
-    Gdiplus::GetImageEncoders(num, size, codecs);
-    for (UINT i = 0; i < num; ++i)
-        if (wcscmp(codecs[i].MimeType, L"image/png") == 0) { *clsid = codecs[i].Clsid; return true; }
-    return false;
-}
-
-template <class F>
-void WritePng(const MString& path, int w, int h, F colour) {
-    Gdiplus::Bitmap bmp(w, h, PixelFormat32bppARGB);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) bmp.SetPixel(x, y, Gdiplus::Color(colour(x, y)));
-    CLSID clsid;
-    if (PngEncoder(&clsid)) bmp.Save(path, &clsid, nullptr);
-}
-
 // One control that draws every kind of picture the drawing functions make.
 class RenderShowcase : public MControl {
 public:
