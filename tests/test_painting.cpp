@@ -81,32 +81,10 @@ struct Host {
     int width, height;
 
     Host(int w, int h, DWORD exStyle = 0) : width(w), height(h) {
-        static bool registered = false;
-        if (!registered) {
-            WNDCLASSW wc = {};
-            wc.lpfnWndProc = Proc;
-            wc.hInstance = GetModuleHandleW(nullptr);
-            wc.lpszClassName = L"PmPaintHost";
-            RegisterClassW(&wc);
-            registered = true;
-        }
-        hwnd = CreateWindowExW(exStyle, L"PmPaintHost", L"", WS_POPUP, 40, 40, w, h, nullptr, nullptr,
-                               GetModuleHandleW(nullptr), this);
-        // Shown without activation: hiding an active window waits for a
-        // window manager that the test display does not have.
-        ShowWindow(hwnd, SW_SHOWNOACTIVATE);
-        pm.Init(hwnd, nullptr);
+        hwnd = QelvoTest::CreateManagedWindow(pm, 40, 40, w, h, exStyle);
     }
     ~Host() {
         if (IsWindow(hwnd)) DestroyWindow(hwnd);
-    }
-    static LRESULT CALLBACK Proc(HWND h, UINT m, WPARAM w, LPARAM l) {
-        if (m == WM_NCCREATE)
-            SetWindowLongPtrW(h, GWLP_USERDATA, (LONG_PTR)((CREATESTRUCTW*)l)->lpCreateParams);
-        auto* host = (Host*)GetWindowLongPtrW(h, GWLP_USERDATA);
-        if (m == WM_ERASEBKGND) return 1;
-        if (host && host->pm.OnWindowMessage(m, w, l)) return 0;
-        return DefWindowProcW(h, m, w, l);
     }
     // Paints everything now.
     void Repaint() {

@@ -61,31 +61,10 @@ struct Host {
     HWND hwnd = nullptr;
 
     Host() {
-        static bool registered = false;
-        if (!registered) {
-            WNDCLASSW wc = {};
-            wc.lpfnWndProc = Proc;
-            wc.hInstance = GetModuleHandleW(nullptr);
-            wc.lpszClassName = L"PmTimerHost";
-            RegisterClassW(&wc);
-            registered = true;
-        }
-        hwnd = CreateWindowExW(0, L"PmTimerHost", L"", WS_POPUP, 60, 60, 120, 80, nullptr, nullptr,
-                               GetModuleHandleW(nullptr), this);
-        // Not activated: hiding an active window waits for a window manager.
-        ShowWindow(hwnd, SW_SHOWNOACTIVATE);
-        pm.Init(hwnd, nullptr);
+        hwnd = QelvoTest::CreateManagedWindow(pm, 60, 60, 120, 80);
     }
     ~Host() {
         if (IsWindow(hwnd)) DestroyWindow(hwnd);
-    }
-    static LRESULT CALLBACK Proc(HWND h, UINT m, WPARAM w, LPARAM l) {
-        if (m == WM_NCCREATE)
-            SetWindowLongPtrW(h, GWLP_USERDATA, (LONG_PTR)((CREATESTRUCTW*)l)->lpCreateParams);
-        auto* host = (Host*)GetWindowLongPtrW(h, GWLP_USERDATA);
-        if (m == WM_ERASEBKGND) return 1;
-        if (host && host->pm.OnWindowMessage(m, w, l)) return 0;
-        return DefWindowProcW(h, m, w, l);
     }
     TickControl* Control(UINT id, int visible = 1, int runTimer = 1) {
         auto* c = new TickControl(&frame, id, visible, runTimer);

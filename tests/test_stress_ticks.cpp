@@ -125,30 +125,10 @@ struct Host {
     FrameParent frame{&pm};
     HWND hwnd = nullptr;
     explicit Host(int x) {
-        static bool registered = false;
-        if (!registered) {
-            WNDCLASSW wc = {};
-            wc.lpfnWndProc = Proc;
-            wc.hInstance = GetModuleHandleW(nullptr);
-            wc.lpszClassName = L"PmStressHost";
-            RegisterClassW(&wc);
-            registered = true;
-        }
-        hwnd = CreateWindowExW(0, L"PmStressHost", L"", WS_POPUP, x, 50, 160, 120, nullptr, nullptr,
-                               GetModuleHandleW(nullptr), this);
-        ShowWindow(hwnd, SW_SHOWNOACTIVATE); // no activation: no wait for a window manager
-        pm.Init(hwnd, nullptr);
+        hwnd = QelvoTest::CreateManagedWindow(pm, x, 50, 160, 120);
     }
     ~Host() {
         if (IsWindow(hwnd)) DestroyWindow(hwnd);
-    }
-    static LRESULT CALLBACK Proc(HWND h, UINT m, WPARAM w, LPARAM l) {
-        if (m == WM_NCCREATE)
-            SetWindowLongPtrW(h, GWLP_USERDATA, (LONG_PTR)((CREATESTRUCTW*)l)->lpCreateParams);
-        auto* host = (Host*)GetWindowLongPtrW(h, GWLP_USERDATA);
-        if (m == WM_ERASEBKGND) return 1;
-        if (host && host->pm.OnWindowMessage(m, w, l)) return 0;
-        return DefWindowProcW(h, m, w, l);
     }
     StressControl* AddTicking(UINT id, MRect rect, int children) {
         // Built whole before it is listed: repaint walks read child lists

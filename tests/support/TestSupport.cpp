@@ -117,6 +117,31 @@ HWND MakePlainWindow(int w, int h, const wchar_t* title) {
     return hwnd;
 }
 
+static LRESULT CALLBACK ManagedProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_NCCREATE) SetWindowLongPtrW(h, GWLP_USERDATA, (LONG_PTR)((CREATESTRUCTW*)l)->lpCreateParams);
+    auto* pm = (Qelvo::PaintManager*)GetWindowLongPtrW(h, GWLP_USERDATA);
+    if (m == WM_ERASEBKGND) return 1;
+    if (pm && pm->OnWindowMessage(m, w, l)) return 0;
+    return DefWindowProcW(h, m, w, l);
+}
+
+HWND CreateManagedWindow(Qelvo::PaintManager& pm, int x, int y, int w, int h, DWORD exStyle) {
+    static bool registered = false;
+    if (!registered) {
+        WNDCLASSW wc = {};
+        wc.lpfnWndProc = ManagedProc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"QelvoTestManaged";
+        RegisterClassW(&wc);
+        registered = true;
+    }
+    HWND hwnd = CreateWindowExW(exStyle, L"QelvoTestManaged", L"", WS_POPUP, x, y, w, h, nullptr, nullptr,
+                                GetModuleHandleW(nullptr), &pm);
+    ShowWindow(hwnd, SW_SHOWNOACTIVATE);
+    pm.Init(hwnd, nullptr);
+    return hwnd;
+}
+
 struct Watchdog {
     HANDLE done;
     DWORD timeout;

@@ -28,6 +28,11 @@ void RemoveSkinFile(const std::wstring& name);
 bool ColourNear(COLORREF a, COLORREF b, int tol = 2);
 // Makes a visible top-level test window (plain class) of the given client size.
 HWND MakePlainWindow(int w, int h, const wchar_t* title = L"qelvo-test");
+// Makes a top-level popup whose messages go to pm (erase answered, the rest to
+// the default procedure when pm does not answer), shown without activation
+// (hiding an active window waits for a window manager the test display lacks),
+// and initialises pm on it.
+HWND CreateManagedWindow(Qelvo::PaintManager& pm, int x, int y, int w, int h, DWORD exStyle = 0);
 // Runs fn on a watchdog: fails the test (and aborts the process) after timeoutMs.
 void WithWatchdog(DWORD timeoutMs, const std::function<void()>& fn, const char* what);
 
