@@ -31,8 +31,6 @@ constexpr int CLOSE_TOP = 10;
 constexpr int CLOSE_NORMAL = 0;
 constexpr int CLOSE_HOVER = 1;
 constexpr int CLOSE_PRESSED = 2;
-// Hover time of the mouse tracking.
-constexpr DWORD HOVER_TIME_MS = 400;
 // Frames before wrapping until a GIF says otherwise, and timer ticks per frame.
 constexpr int DEFAULT_FRAME_LIMIT = 18;
 constexpr int TICKS_PER_FRAME = 2;
@@ -149,7 +147,7 @@ LRESULT LoadingWnd::OnMouseMove(UINT, MPoint pt) {
         tme.cbSize = sizeof(tme);
         tme.dwFlags = TME_HOVER | TME_LEAVE;
         tme.hwndTrack = m_hWnd;
-        tme.dwHoverTime = HOVER_TIME_MS;
+        tme.dwHoverTime = MOUSE_HOVER_TIME_MS;
         if (!::TrackMouseEvent(&tme)) return 0;
         m_bMouseTracking = 1;
     }

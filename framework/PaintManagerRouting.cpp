@@ -10,8 +10,6 @@ namespace Qelvo {
 
 namespace {
 
-// Hover time armed with the leave tracking, in milliseconds.
-constexpr DWORD MOUSE_HOVER_TIME = 400;
 // A control drag starts at a move shorter than this on at least one axis.
 constexpr int DRAG_STEP = 3;
 // One wheel notch.
@@ -227,7 +225,7 @@ int PaintManager::OnMouseMove(UINT flags, MPoint pt) {
         tme.cbSize = sizeof(tme);
         tme.dwFlags = TME_HOVER | TME_LEAVE;
         tme.hwndTrack = m_hWnd;
-        tme.dwHoverTime = MOUSE_HOVER_TIME;
+        tme.dwHoverTime = MOUSE_HOVER_TIME_MS;
         m_bMouseTracking = _TrackMouseEvent(&tme) ? 1 : 0;
     }
 

@@ -74,6 +74,9 @@ enum enumBackMode { BACK_MODE_NORMAL = 0, BACK_MODE_NINEGRID = 1 };
 // OR of these for the modifier keys held down, 0 for none.
 enum { MODIFIER_SHIFT = 0x10, MODIFIER_CTRL = 0x11, MODIFIER_ALT = 0x12 };
 
+// Hover time of the library's mouse tracking (WM_MOUSEHOVER), in milliseconds.
+constexpr DWORD MOUSE_HOVER_TIME_MS = 400;
+
 // Close results of a frame.
 enum { CLOSE_RESULT_OK = 1, CLOSE_RESULT_CANCEL = 2, CLOSE_RESULT_YES = 6, CLOSE_RESULT_NO = 7 };
 
