@@ -13,7 +13,7 @@ build_all() {
   if [ ! -f "$BUILD_DIR/build.ninja" ]; then
     cmake --preset mingw -S "$ROOT" -B "$BUILD_DIR" >/dev/null
   fi
-  cmake --build "$BUILD_DIR" -j"$(nproc)"
+  cmake --build "$BUILD_DIR" -j"${QELVO_BUILD_JOBS:-$(nproc)}"
 }
 
 # Starts Xvfb (24-bit) and a persistent wineserver; stop_display undoes it.

@@ -2,6 +2,7 @@
 // what it draws. With --screenshot <file.png> it saves the window and exits.
 #include "Gallery.h"
 #include <shellapi.h>
+#include <algorithm>
 #include <vector>
 
 using namespace Qelvo;
@@ -28,12 +29,47 @@ void WritePng(const MString& path, int w, int h, const std::function<DWORD(int, 
     if (PngEncoder(&clsid)) bmp.Save(path, &clsid, nullptr);
 }
 
+std::vector<Page>& Pages() {
+    static std::vector<Page> pages;
+    return pages;
+}
+
+void RegisterPage(Page page) { Pages().push_back(std::move(page)); }
+
+void PumpFor(DWORD ms) {
+    DWORD start = GetTickCount();
+    MSG msg;
+    while (GetTickCount() - start < ms) {
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+}
+
 void AddOwnControl(MDialog& frame, MControl* control) {
     control->SetManager(frame.GetPaintManager());
     frame.GetControls()->push_back(control);
 }
 
 namespace {
+
+// The frame of one page.
+class PageFrame : public MDialog {
+public:
+    explicit PageFrame(const Page& page) : m_page(page) {}
+    // --- MDialog ---
+    void InitUI(MRect rect) override {
+        if (m_page.build) m_page.build(*this, rect);
+    }
+    LRESULT OnDestroy() override {
+        PostQuitMessage(0);
+        return 0;
+    }
+private:
+    const Page& m_page;
+};
 
 class GalleryFrame : public MDialog {
 public:
@@ -88,16 +124,39 @@ bool SaveScreenshot(HWND hwnd, LPCWSTR path, int margin) {
     return PngEncoder(&clsid) && bmp.Save(path, &clsid, nullptr) == Gdiplus::Ok;
 }
 
-void PumpFor(DWORD ms) {
-    DWORD start = GetTickCount();
-    MSG msg;
-    while (GetTickCount() - start < ms) {
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
+// The screenshot path of a page: gallery-<name>.png beside the main one.
+std::wstring PagePath(LPCWSTR mainPath, const wchar_t* name) {
+    std::wstring path(mainPath);
+    size_t slash = path.find_last_of(L"\\/");
+    std::wstring folder = slash == std::wstring::npos ? L"" : path.substr(0, slash + 1);
+    return folder + L"gallery-" + name + L".png";
+}
+
+// Opens every page in turn; headless each one is saved and closed, otherwise
+// each stays until the user closes it. Answers 0 when every screenshot saved.
+int RunPages(LPCWSTR screenshot) {
+    std::vector<Page> pages = Pages();
+    std::stable_sort(pages.begin(), pages.end(), [](const Page& a, const Page& b) { return a.order < b.order; });
+    int rc = 0;
+    for (const Page& page : pages) {
+        PageFrame frame(page);
+        std::wstring title = std::wstring(L"Qelvo gallery: ") + page.name;
+        frame.Create(nullptr, title.c_str(), WS_POPUP, 0, MRect(40, 40, 40 + page.width, 40 + page.height));
+        frame.ShowWindow(SW_SHOW);
+        PumpFor(300);
+        if (page.afterShow) page.afterShow(frame);
+        if (screenshot) {
+            PumpFor(600);
+            if (!SaveScreenshot(frame.GetSafeHwnd(), PagePath(screenshot, page.name).c_str(), 10)) rc = 1;
+            frame.DestroyWindow();
+            PumpFor(50);
+            MSG msg;
+            PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+        } else {
+            Manager::MessageLoop();
         }
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
     }
+    return rc;
 }
 
 } // namespace
@@ -127,10 +186,13 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
             rc = Gallery::SaveScreenshot(frame.GetSafeHwnd(), screenshot, 30) ? 0 : 1;
             frame.DestroyWindow();
             Gallery::PumpFor(50);
+            MSG msg;
+            PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
         } else {
             Manager::MessageLoop();
         }
     }
+    if (Gallery::RunPages(screenshot) != 0) rc = 1;
     Manager::UnInitGdiplus();
     LocalFree(argv);
     return rc;

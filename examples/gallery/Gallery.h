@@ -27,4 +27,24 @@ void BuildMenuSection(Qelvo::MDialog& frame, Qelvo::MRect area);
 // A balloon tip under a control and the loading window beside the frame.
 void BuildBalloonSection(Qelvo::MDialog& frame, Qelvo::MRect area);
 
+// A page of the gallery: a frame of its own, opened after the main frame and
+// the pages before it. Headless, its screenshot is gallery-<name>.png beside
+// the main screenshot.
+struct Page {
+    int order;             // pages open in ascending order
+    const wchar_t* name;   // file-name part of the screenshot
+    int width, height;     // the frame's client size
+    // Builds the page's controls (runs from the frame's InitUI).
+    std::function<void(Qelvo::MDialog& frame, Qelvo::MRect client)> build;
+    // Optional: runs once the frame is shown, before the screenshot (hover, open boxes).
+    std::function<void(Qelvo::MDialog& frame)> afterShow;
+};
+// Adds a page; a page file registers itself with a static PageRegistrar.
+void RegisterPage(Page page);
+struct PageRegistrar {
+    explicit PageRegistrar(Page page) { RegisterPage(std::move(page)); }
+};
+// Pumps the thread's messages for ms milliseconds.
+void PumpFor(DWORD ms);
+
 } // namespace Gallery

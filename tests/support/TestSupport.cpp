@@ -169,3 +169,82 @@ void WithWatchdog(DWORD timeoutMs, const std::function<void()>& fn, const char* 
 }
 
 } // namespace QelvoTest
+
+namespace QelvoTest {
+
+void NoticeLog::Add(UINT id, UINT code, UINT wParam, LONG lParam) {
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_notices.push_back({id, code, wParam, lParam, GetCurrentThreadId()});
+    m_events.push_back(static_cast<int>(code));
+}
+
+void NoticeLog::AddUpdate(int flag) {
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_updates.push_back(flag);
+    m_events.push_back(-1 - flag);
+}
+
+std::vector<Notice> NoticeLog::Notices() const {
+    std::lock_guard<std::mutex> hold(m_lock);
+    return m_notices;
+}
+
+std::vector<UINT> NoticeLog::Codes() const {
+    std::lock_guard<std::mutex> hold(m_lock);
+    std::vector<UINT> codes;
+    for (const Notice& n : m_notices) codes.push_back(n.code);
+    return codes;
+}
+
+int NoticeLog::Count(UINT code) const {
+    std::lock_guard<std::mutex> hold(m_lock);
+    int n = 0;
+    for (const Notice& notice : m_notices) n += notice.code == code;
+    return n;
+}
+
+std::vector<int> NoticeLog::Updates() const {
+    std::lock_guard<std::mutex> hold(m_lock);
+    return m_updates;
+}
+
+std::vector<int> NoticeLog::Events() const {
+    std::lock_guard<std::mutex> hold(m_lock);
+    return m_events;
+}
+
+void NoticeLog::Clear() {
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_notices.clear();
+    m_updates.clear();
+    m_events.clear();
+}
+
+LRESULT RecorderParent::OnBaseMessage(UINT id, UINT code, UINT wParam, LONG lParam) {
+    log.Add(id, code, wParam, lParam);
+    return 0;
+}
+
+LRESULT RecorderParent::OnControlUpdate(Qelvo::MRect, int flag, Qelvo::MControl*) {
+    log.AddUpdate(flag);
+    return 0;
+}
+
+HWND RecorderFrame::Open(int x, int y, int w, int h, DWORD exStyle) {
+    HWND hwnd = Create(nullptr, L"recording-frame", WS_POPUP | WS_VISIBLE, exStyle,
+                       Qelvo::MRect(x, y, x + w, y + h));
+    PumpFor(20);
+    return hwnd;
+}
+
+void RecorderFrame::InitUI(Qelvo::MRect rect) {
+    if (build) build(*this, rect);
+}
+
+LRESULT RecorderFrame::OnMessage(UINT id, UINT code, UINT wParam, LONG lParam) {
+    log.Add(id, code, wParam, lParam);
+    if (onNotice) onNotice(id, code, wParam, lParam);
+    return 0;
+}
+
+} // namespace QelvoTest

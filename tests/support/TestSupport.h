@@ -2,7 +2,9 @@
 #pragma once
 #include "Qelvo.h"
 #include <functional>
+#include <mutex>
 #include <string>
+#include <vector>
 
 namespace QelvoTest {
 
@@ -35,5 +37,59 @@ HWND MakePlainWindow(int w, int h, const wchar_t* title = L"qelvo-test");
 HWND CreateManagedWindow(Qelvo::PaintManager& pm, int x, int y, int w, int h, DWORD exStyle = 0);
 // Runs fn on a watchdog: fails the test (and aborts the process) after timeoutMs.
 void WithWatchdog(DWORD timeoutMs, const std::function<void()>& fn, const char* what);
+
+// One notification as a recorder saw it.
+struct Notice {
+    UINT id, code, wParam;
+    LONG lParam;
+    DWORD thread;  // the thread that delivered it
+};
+
+// The notices and repaint requests a parent receives, kept under a lock
+// (ticks deliver them on the timer thread).
+class NoticeLog {
+public:
+    void Add(UINT id, UINT code, UINT wParam, LONG lParam);
+    void AddUpdate(int flag);
+    std::vector<Notice> Notices() const;
+    // Codes only, in arrival order.
+    std::vector<UINT> Codes() const;
+    // How many notices carried code.
+    int Count(UINT code) const;
+    // Repaint requests seen, and their flags in order.
+    std::vector<int> Updates() const;
+    // Notices and repaints interleaved as they came: code for a notice, -1 - flag for a repaint.
+    std::vector<int> Events() const;
+    void Clear();
+private:
+    mutable std::mutex m_lock;
+    std::vector<Notice> m_notices;
+    std::vector<int> m_updates;
+    std::vector<int> m_events;
+};
+
+// A parent object that records what its children report (and passes repaint
+// requests on to nothing).
+class RecorderParent : public Qelvo::MObject {
+public:
+    NoticeLog log;
+    // --- MObject ---
+    LRESULT OnBaseMessage(UINT id, UINT code, UINT wParam, LONG lParam) override;
+    LRESULT OnControlUpdate(Qelvo::MRect rect, int flag, Qelvo::MControl* control) override;
+};
+
+// A frame whose OnMessage records the notifications of its controls; build
+// runs from InitUI, so controls can be created there with the frame as parent.
+class RecorderFrame : public Qelvo::MDialog {
+public:
+    NoticeLog log;
+    std::function<void(RecorderFrame&, Qelvo::MRect)> build;
+    std::function<void(UINT id, UINT code, UINT wParam, LONG lParam)> onNotice;
+    // Creates a visible popup frame at (x, y) of w x h (no shadow).
+    HWND Open(int x, int y, int w, int h, DWORD exStyle = 0);
+    // --- MDialog ---
+    void InitUI(Qelvo::MRect rect) override;
+    LRESULT OnMessage(UINT id, UINT code, UINT wParam, LONG lParam) override;
+};
 
 } // namespace QelvoTest
