@@ -3,6 +3,7 @@
 // and the panel's factory.
 #include "MPanel.h"
 #include "ControlFactory.h"
+#include "ControlListLock.h"
 #include "PaintManager.h"
 #include <algorithm>
 #include <vector>
@@ -10,12 +11,6 @@
 namespace Qelvo {
 
 namespace {
-
-// The window's control lock: the outer lock of every walk of the control
-// trees, taken by the router and by the multimedia tick before a panel's own.
-struct WindowLocks : PaintManager {
-    static CriticalSection& Controls(PaintManager& manager) { return manager.*(&WindowLocks::m_csControls); }
-};
 
 bool RectsMeet(const RECT& a, const RECT& b) {
     RECT r;
@@ -32,10 +27,8 @@ MRect Union(const RECT& a, const RECT& b) {
 
 // ===== child lock =====
 
-MPanel::ChildLock::ChildLock(MPanel* panel) : m_window(nullptr), m_own(&panel->m_csControls) {
-    // A thread that already holds the panel's lock re-enters only that one:
-    // taking the window's lock after it would reverse the order.
-    if (panel->m_pManager && !m_own->IsHeldByCaller()) m_window = &WindowLocks::Controls(*panel->m_pManager);
+MPanel::ChildLock::ChildLock(MPanel* panel) : m_window(nullptr), m_own(nullptr) {
+    ControlListLock::Targets(panel->m_pManager, panel, m_window, m_own);
     if (m_window) m_window->Enter();
     m_own->Enter();
 }

@@ -41,6 +41,7 @@ struct POSITION_ITEM {
 // frame cache of its rendered states.
 class QELVO_API MControl : public MObject {
     friend class PaintManager;
+    friend class ControlListLock;
 public:
     MControl(MObject* parent, UINT id, MRect rect, int visible, int enabled, int response);
     virtual ~MControl();

@@ -65,6 +65,7 @@ constexpr const wchar_t* LIB_RES_TYPE_TTF = L"TTF";
 constexpr const wchar_t* BUILTIN_FONT_FAMILY = L"Open Sans Semibold";
 
 class QELVO_API PaintManager : public CMTimer, public CIDropTarget {
+    friend class ControlListLock;
 public:
     PaintManager();
     virtual ~PaintManager();

@@ -7,6 +7,7 @@
 #include "MWindow.h"
 #include "MRender.h"
 #include "MControl.h"
+#include "GroupMember.h"
 #include "MTimer.h"
 #include "DragDrop.h"
 #include "MShadow.h"

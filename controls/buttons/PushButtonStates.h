@@ -1,0 +1,60 @@
+// The push-button state machine: four visual states (normal, hover, pressed,
+// disabled) driven by moves, presses, releases and enabling, with the press
+// and click notifications and the state-only repaint requests in their order.
+//
+// Use: a control keeps an int visual state (PUSH_STATE_*) and a
+// PushButtonPolicy naming its differences, and forwards its handlers:
+//     int MyButton::OnControlMouseMove(UINT, MPoint pt) { return PushButtonMove(*this, m_nState, pt, kPolicy); }
+//     void MyButton::SetControlEnabled(int e) { PushButtonEnable(*this, m_nState, e, kPolicy); }
+// The buttons, the combo box face and the colour combo share it this way.
+#pragma once
+#include "QelvoDefs.h"
+#include "MString.h"
+
+namespace Qelvo {
+
+class MControl;
+
+// Visual states, also the index of the strip frame and cache slot shown.
+enum { PUSH_STATE_NORMAL = 0, PUSH_STATE_HOVER = 1, PUSH_STATE_PRESSED = 2, PUSH_STATE_DISABLED = 3 };
+// Slots a push button renders side by side.
+constexpr int PUSH_STATE_COUNT = 4;
+
+// Where the machine sets the mouse cursor.
+enum PushCursorPolicy {
+    PUSH_CURSOR_MOVES_AND_PRESS,  // hand or arrow on moves, hand on a press
+    PUSH_CURSOR_MOVES,            // hand or arrow on moves only
+    PUSH_CURSOR_NONE,             // never
+};
+
+struct PushButtonPolicy {
+    PushCursorPolicy cursor;
+    // true: NOTIFY_CLICK goes out before the hover repaint; false: after it.
+    bool clickBeforeRepaint;
+    // Flag of the repaint request that follows an enabling change.
+    int enableRepaintFlag;
+};
+
+// The push button's own policy.
+constexpr PushButtonPolicy PUSH_POLICY_BUTTON = {PUSH_CURSOR_MOVES_AND_PRESS, false, 0};
+// Text-like buttons: no cursor, the click before the repaint.
+constexpr PushButtonPolicy PUSH_POLICY_TEXT = {PUSH_CURSOR_NONE, true, 0};
+// Skinned buttons that leave the cursor alone.
+constexpr PushButtonPolicy PUSH_POLICY_NO_CURSOR = {PUSH_CURSOR_NONE, false, 0};
+// Icon buttons: cursor on moves, none on a press.
+constexpr PushButtonPolicy PUSH_POLICY_MOVE_CURSOR = {PUSH_CURSOR_MOVES, false, 0};
+
+// A move: enabled and not pressed, hover inside and normal outside (with the
+// cursor), a repaint when the state changed. 1 when it changed.
+int PushButtonMove(MControl& control, int& state, MPoint pt, const PushButtonPolicy& policy);
+// A press: enabled and inside, pressed, NOTIFY_PRESS, then a repaint when
+// the state changed (a press while pressed notifies again). 1 when it changed.
+int PushButtonDown(MControl& control, int& state, MPoint pt, const PushButtonPolicy& policy);
+// A release: enabled and inside, hover with NOTIFY_CLICK when the state was
+// pressed; outside, normal. 1 when the state changed.
+int PushButtonUp(MControl& control, int& state, MPoint pt, const PushButtonPolicy& policy);
+// An enabling change: stores the flag, normal or disabled, a repaint; nothing
+// when the flag is unchanged. 1 when it changed.
+int PushButtonEnable(MControl& control, int& state, int enabled, const PushButtonPolicy& policy);
+
+} // namespace Qelvo
