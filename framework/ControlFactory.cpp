@@ -61,7 +61,7 @@ const ControlFactoryEntry kControlClasses[] = {
     {L"CPhotoFrame", BOTH, nullptr},
     {L"CSliderPicture", BOTH, nullptr},
     {L"CGifPicture", BOTH, nullptr},
-    {L"MProgress", BOTH, nullptr},
+    {L"MProgress", BOTH, &MakeAB<MProgress>},
     {L"MSlider", BOTH, nullptr},
     {L"LightSlider", BOTH, nullptr},
     {L"DPISlider", BOTH, nullptr},

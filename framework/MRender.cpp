@@ -158,6 +158,8 @@ void DrawNineGrid(Graphics& g, Image* image, const MRect& dest, int sx, int sy, 
                   int b) {
     const int L = dest.left, T = dest.top, R = dest.right, B = dest.bottom;
     auto draw = [&](int dx, int dy, int dw, int dh, int srcX, int srcY, int srcW, int srcH) {
+        // A piece squeezed to nothing is skipped: a negative size would mirror it.
+        if (dw <= 0 || dh <= 0 || srcW <= 0 || srcH <= 0) return;
         g.DrawImage(image, Rect(dx, dy, dw, dh), srcX, srcY, srcW, srcH, UnitPixel);
     };
     draw(L, T, l, t, sx, sy, l, t);                                                   // top-left

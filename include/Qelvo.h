@@ -23,3 +23,4 @@
 #include "MPopupWnd.h"
 #include "MenuItem.h"
 #include "MenuWnd.h"
+#include "Pictures.h"

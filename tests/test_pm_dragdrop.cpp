@@ -585,17 +585,6 @@ struct DragProbe : MControl {
     HBITMAP GetControlDropBitmap() override { return CreateBitmap(16, 16, 1, 32, nullptr); }
 };
 
-// The GDI handle slots that the next `count` objects take. A process with
-// no object leaked since the last call gets the same set back: a leak keeps
-// one of them taken.
-std::set<WORD> NextGdiSlots(int count) {
-    std::vector<HBITMAP> taken;
-    for (int i = 0; i < count; ++i) taken.push_back(CreateBitmap(1, 1, 1, 1, nullptr));
-    std::set<WORD> slots;
-    for (HBITMAP b : taken) slots.insert(LOWORD((DWORD_PTR)b));
-    for (auto it = taken.rbegin(); it != taken.rend(); ++it) DeleteObject(*it);
-    return slots;
-}
 } // namespace
 
 TEST(ControlDrag, ADragRunsToItsEndFreesTheClipAndLeaksNoBitmap) {

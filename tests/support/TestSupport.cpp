@@ -172,6 +172,15 @@ void WithWatchdog(DWORD timeoutMs, const std::function<void()>& fn, const char* 
 
 namespace QelvoTest {
 
+std::set<WORD> NextGdiSlots(int count) {
+    std::vector<HBITMAP> taken;
+    for (int i = 0; i < count; ++i) taken.push_back(CreateBitmap(1, 1, 1, 1, nullptr));
+    std::set<WORD> slots;
+    for (HBITMAP b : taken) slots.insert(LOWORD((DWORD_PTR)b));
+    for (auto it = taken.rbegin(); it != taken.rend(); ++it) DeleteObject(*it);
+    return slots;
+}
+
 void NoticeLog::Add(UINT id, UINT code, UINT wParam, LONG lParam) {
     std::lock_guard<std::mutex> hold(m_lock);
     m_notices.push_back({id, code, wParam, lParam, GetCurrentThreadId()});

@@ -3,6 +3,7 @@
 #include "Qelvo.h"
 #include <functional>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,11 @@ HWND MakePlainWindow(int w, int h, const wchar_t* title = L"qelvo-test");
 // (hiding an active window waits for a window manager the test display lacks),
 // and initialises pm on it.
 HWND CreateManagedWindow(Qelvo::PaintManager& pm, int x, int y, int w, int h, DWORD exStyle = 0);
+// The GDI handle slots that the next count objects take. A process with no
+// object leaked since the last call gets the same set back: a leak keeps one
+// of them taken (GetGuiResources answers 0 under Wine, so leaks are counted
+// by the slots a new object gets).
+std::set<WORD> NextGdiSlots(int count = 64);
 // Runs fn on a watchdog: fails the test (and aborts the process) after timeoutMs.
 void WithWatchdog(DWORD timeoutMs, const std::function<void()>& fn, const char* what);
 
