@@ -24,3 +24,5 @@
 #include "MenuItem.h"
 #include "MenuWnd.h"
 #include "Pictures.h"
+#include "PolledDrag.h"
+#include "Text.h"

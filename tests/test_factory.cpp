@@ -28,8 +28,8 @@ struct Expected {
 const Expected kExpected[] = {
     // Two integers.
     {L"MPicture", BOTH, nullptr}, {L"CPhotoFrame", BOTH, nullptr}, {L"CSliderPicture", BOTH, nullptr},
-    {L"CGifPicture", BOTH, nullptr}, {L"MProgress", BOTH, &IsA<MProgress>}, {L"MSlider", BOTH, nullptr},
-    {L"LightSlider", BOTH, nullptr}, {L"DPISlider", BOTH, nullptr}, {L"MLevelCtrl", BOTH, nullptr},
+    {L"CGifPicture", BOTH, nullptr}, {L"MProgress", BOTH, &IsA<MProgress>}, {L"MSlider", BOTH, &IsA<MSlider>},
+    {L"LightSlider", BOTH, &IsA<LightSlider>}, {L"DPISlider", BOTH, nullptr}, {L"MLevelCtrl", BOTH, nullptr},
     {L"CColorButton", BOTH, nullptr}, {L"MSpinButton", BOTH, nullptr}, {L"CSpinButton", BOTH, nullptr},
     {L"CSwitchButton", BOTH, nullptr}, {L"MComboBox", BOTH, nullptr}, {L"MTabCtrl", BOTH, nullptr},
     // Text and two integers.
