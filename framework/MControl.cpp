@@ -3,15 +3,160 @@
 #include "MControl.h"
 #include "PaintManager.h"
 #include <cwchar>
+#include <unordered_set>
 
 namespace Qelvo {
 
+// ===== unlink log and snapshot walks =====
+//
+// Every unlink is written to a process-wide ring of (list, control) entries
+// under a leaf lock; the epoch counts the entries ever written. A walk keeps
+// the epoch it has read up to; when the epoch moves it reads the new entries
+// once and keeps the controls that left its own list, so each step costs a
+// compare and a lookup in a small set: k unlinks during a walk over n cost
+// O(n + k). A walk that falls more than the ring behind, or meets an unlink
+// of unknown place, checks the list itself once instead.
+
 namespace {
+
+constexpr DWORD UNLINK_LOG_SIZE = 4096;  // a power of two
+// Below this many removed controls a walk keeps them in a plain array.
+constexpr size_t FEW_GONE = 16;
+// Entry meaning "some control left some list".
+const std::list<MControl*>* const ANY_LIST = nullptr;
+
+struct UnlinkEntry {
+    const std::list<MControl*>* list;  // null: every list the control is in
+    MControl* control;                 // null: the whole list (null list too: unknown)
+};
+
 volatile LONG g_unlinkEpoch = 0;
+UnlinkEntry g_unlinkLog[UNLINK_LOG_SIZE];
+
+CriticalSection& UnlinkLogLock() {
+    static CriticalSection lock;
+    return lock;
+}
+
+DWORD LoadEpoch() { return (DWORD)__atomic_load_n(&g_unlinkEpoch, __ATOMIC_ACQUIRE); }
+
+void LogUnlink(const std::list<MControl*>* list, MControl* control) {
+    Lock lock(UnlinkLogLock());
+    const DWORD next = LoadEpoch() + 1;
+    g_unlinkLog[next & (UNLINK_LOG_SIZE - 1)] = {list, control};
+    __atomic_store_n(&g_unlinkEpoch, (LONG)next, __ATOMIC_RELEASE);
+}
+
+// What one walk has learnt about its list since it began.
+class UnlinkWatch {
+public:
+    explicit UnlinkWatch(const std::list<MControl*>& list) : m_list(list), m_seen(LoadEpoch()) {}
+    // True when control is no longer an entry of the list.
+    bool Gone(MControl* control) {
+        if (LoadEpoch() != m_seen) CatchUp();
+        if (m_allGone) return true;
+        if (m_checked && !m_members.count(control)) return true;
+        if (m_few.empty()) return false;
+        if (m_many.empty()) return std::find(m_few.begin(), m_few.end(), control) != m_few.end();
+        return m_many.count(control) != 0;
+    }
+    // True once the whole list was emptied: nothing later is live.
+    bool AllGone() const { return m_allGone; }
+
+private:
+    void CatchUp() {
+        bool lost = false;
+        {
+            Lock lock(UnlinkLogLock());
+            const DWORD now = LoadEpoch();
+            if (now - m_seen > UNLINK_LOG_SIZE) {
+                lost = true;  // the ring moved on: what left is unknown
+            } else {
+                for (DWORD seq = m_seen + 1; seq != now + 1; ++seq) {
+                    const UnlinkEntry& e = g_unlinkLog[seq & (UNLINK_LOG_SIZE - 1)];
+                    if (e.list != &m_list && e.list != ANY_LIST) continue;
+                    if (!e.control) {
+                        if (e.list) m_allGone = true;
+                        else lost = true;
+                    } else {
+                        Add(e.control);
+                    }
+                }
+            }
+            m_seen = now;
+        }
+        // The list as it is now answers for what came before; the entries
+        // read later keep counting on top of it.
+        if (lost) {
+            m_members.clear();
+            m_members.insert(m_list.begin(), m_list.end());
+            m_checked = true;
+        }
+    }
+    void Add(MControl* control) {
+        if (m_many.empty() && m_few.size() < FEW_GONE) {
+            m_few.push_back(control);
+            return;
+        }
+        if (m_many.empty()) m_many.insert(m_few.begin(), m_few.end());
+        m_many.insert(control);
+    }
+
+    const std::list<MControl*>& m_list;
+    DWORD m_seen;
+    bool m_allGone = false;
+    bool m_checked = false;
+    std::unordered_set<MControl*> m_members;
+    std::vector<MControl*> m_few;
+    std::unordered_set<MControl*> m_many;
+};
+
+// The entries of a list at the start of a walk; short lists stay on the stack.
+class Snapshot {
+public:
+    explicit Snapshot(const std::list<MControl*>& list) : m_size(list.size()) {
+        MControl** out = m_local;
+        if (m_size > LOCAL) {
+            m_heap.assign(list.begin(), list.end());
+            return;
+        }
+        for (MControl* c : list) *out++ = c;
+    }
+    size_t Size() const { return m_size; }
+    MControl* operator[](size_t i) const { return m_size > LOCAL ? m_heap[i] : m_local[i]; }
+
+private:
+    static constexpr size_t LOCAL = 32;
+    size_t m_size;
+    MControl* m_local[LOCAL];
+    std::vector<MControl*> m_heap;
+};
+
 } // namespace
 
-LONG MControl::GetUnlinkEpoch() { return InterlockedCompareExchange(&g_unlinkEpoch, 0, 0); }
-void MControl::NoteUnlink() { InterlockedIncrement(&g_unlinkEpoch); }
+LONG MControl::GetUnlinkEpoch() { return (LONG)LoadEpoch(); }
+void MControl::NoteUnlink() { LogUnlink(ANY_LIST, nullptr); }
+void MControl::NoteUnlink(const std::list<MControl*>* list, MControl* control) {
+    // An unknown list with a null control would read as an unknown unlink.
+    if (!list && !control) return;
+    LogUnlink(list, control);
+}
+
+bool MControl::WalkList(std::list<MControl*>& list, bool (*visit)(void*, MControl*), void* context) {
+    if (list.empty()) return false;
+    const Snapshot snapshot(list);
+    UnlinkWatch watch(list);
+    for (size_t i = 0; i < snapshot.Size(); ++i) {
+        MControl* control = snapshot[i];
+        if (!control) continue;
+        if (watch.Gone(control)) {
+            if (watch.AllGone()) break;
+            continue;
+        }
+        if (visit(context, control)) return true;
+    }
+    return false;
+}
 
 
 namespace {
@@ -121,6 +266,7 @@ void MControl::InitControl(PaintManager*) {}
 int MControl::PtInRect(MPoint pt) { return m_bVisible && m_rcControl.PtInRect(pt) ? 1 : 0; }
 
 int MControl::DrawSubControls(HDC& hdc, MRect clip) {
+    if (m_controls.empty()) return 1;  // read unlocked, as NoChildWork says
     Lock lock(m_csControls);
     WalkChildren(m_controls, [&](MControl* child) {
         if (child->IsVisible()) child->Draw(hdc, clip);
@@ -137,13 +283,14 @@ void MControl::SetUpdate(int update, DWORD colour) {
     // thread may change this list under its lock: walk it under the same
     // lock (recursive; parent before child, as the lock order says). A child
     // whose cache holds part of this control goes stale too.
+    if (m_controls.empty()) return;  // read unlocked, as NoChildWork says
     Lock lock(m_csControls);
     for (MControl* child : m_controls)
         if (RectsMeet(child->m_rcControl, m_rcControl)) child->SetUpdate(update, colour);
 }
 
 int MControl::SetControlFocus(int focus) {
-    if (focus == 0) {
+    if (focus == 0 && !m_controls.empty()) {  // read unlocked, as NoChildWork says
         Lock lock(m_csControls);
         WalkChildren(m_controls, [](MControl* child) {
             child->SetControlFocus(0);
@@ -280,7 +427,7 @@ int MControl::RemoveControl(MControl* child) {
         auto it = std::find(m_controls.begin(), m_controls.end(), child);
         if (it != m_controls.end()) {
             m_controls.erase(it);
-            NoteUnlink();
+            NoteUnlink(&m_controls, child);
             found = true;
         }
     }
@@ -297,11 +444,12 @@ void MControl::RemoveAllControl() {
     {
         Lock lock(m_csAreas);
         areas.swap(m_areas);
+        NoteUnlink(&m_areas, nullptr);
     }
     {
         Lock lock(m_csControls);
         controls.swap(m_controls);
-        NoteUnlink();
+        NoteUnlink(&m_controls, nullptr);
         m_pHotChild = nullptr;
     }
     for (std::list<MControl*>* list : {&areas, &controls}) {
@@ -321,7 +469,7 @@ std::list<MControl*>* MControl::GetAreas() { return &m_areas; }
 
 void MControl::Draw(HDC& hdc, MRect clip) {
     if (!m_bVisible || !RectsMeet(m_rcControl, clip)) return;
-    {
+    if (!m_areas.empty()) {  // read unlocked, as NoChildWork says
         Lock lock(m_csAreas);
         WalkChildren(m_areas, [&](MControl* area) {
             if (RectsMeet(area->m_rcControl, m_rcControl)) area->Draw(hdc, clip);

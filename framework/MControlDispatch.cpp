@@ -14,7 +14,8 @@ int MControl::OnMouseMove(UINT flags, MPoint pt) {
     OnMousePointChange(pt);
 
     MControl* previous = nullptr;
-    {
+    const bool leaf = NoChildWork();
+    if (!leaf) {
         Lock lock(m_csControls);
         if (MControl* hot = m_pHotChild) {
             MPoint childPt = PointForChild(hot, raw, pt);
@@ -35,7 +36,7 @@ int MControl::OnMouseMove(UINT flags, MPoint pt) {
     OnControlSetCursor(flags, pt);
     int result = OnControlMouseMove(flags, pt);
     if (m_bLeaveTrack) m_bMouseOutside = PtInRect(pt) ? 0 : 1;
-    if (m_bPressed) return result;
+    if (m_bPressed || leaf) return result;
 
     // Every child sees the move, so a child that was left notices it.
     Lock lock(m_csControls);
@@ -58,7 +59,7 @@ int MControl::Press(UINT flags, MPoint pt, int (MControl::*dispatch)(UINT, MPoin
     const MPoint raw = pt;
     OnMousePointChange(pt);
     m_bPressed = m_rcControl.PtInRect(pt) ? 1 : 0;
-    {
+    if (!NoChildWork()) {
         Lock lock(m_csControls);
         // The hot child is not cleared first: without a match, the child of
         // the last move keeps the press.
@@ -90,7 +91,7 @@ int MControl::Release(UINT flags, MPoint pt, int (MControl::*dispatch)(UINT, MPo
     const MPoint raw = pt;
     OnMousePointChange(pt);
     m_bPressed = 0;
-    {
+    if (!NoChildWork()) {
         Lock lock(m_csControls);
         if (MControl* hot = m_pHotChild) return (hot->*dispatch)(flags, PointForChild(hot, raw, pt)) ? 1 : 0;
     }
@@ -112,7 +113,7 @@ int MControl::OnLButtonDblClk(UINT flags, MPoint pt) {
     const MPoint raw = pt;
     OnMousePointChange(pt);
     m_bPressed = 0;
-    {
+    if (!NoChildWork()) {
         Lock lock(m_csControls);
         if (MControl* hot = m_pHotChild) {
             MPoint childPt = PointForChild(hot, raw, pt);
@@ -132,7 +133,7 @@ int MControl::OnRButtonDblClk(UINT flags, MPoint pt) {
     const MPoint raw = pt;
     OnMousePointChange(pt);
     m_bPressed = 0;
-    {
+    if (!NoChildWork()) {
         Lock lock(m_csControls);
         if (MControl* hot = m_pHotChild) {
             MPoint childPt = PointForChild(hot, raw, pt);
@@ -148,7 +149,8 @@ int MControl::OnRButtonDblClk(UINT flags, MPoint pt) {
 
 int MControl::OnScroll(int type, UINT direction, MPoint pt) {
     if (!m_bVisible || !m_bResponse || !m_bEnabled) return 0;
-    {
+    const bool leaf = NoChildWork();
+    if (!leaf) {
         Lock lock(m_csControls);
         if (MControl* hot = m_pHotChild)
             if (hot->PtInRect(pt) && hot->OnCheckMouseResponse(direction, pt))
@@ -157,6 +159,7 @@ int MControl::OnScroll(int type, UINT direction, MPoint pt) {
     if (!PtInRect(pt)) return 0;
     // A container scrolls itself before its children.
     if (OnControlScroll(type, direction, pt)) return 1;
+    if (leaf) return 0;
     int result = 0;
     Lock lock(m_csControls);
     WalkChildren(m_controls, [&](MControl* child) {
@@ -170,21 +173,23 @@ int MControl::OnScroll(int type, UINT direction, MPoint pt) {
 
 int MControl::OnKeyDown(UINT key, UINT count, UINT modifiers) {
     if (!m_bVisible || !m_bResponse) return 0;
-    Lock lock(m_csControls);
-    // Follow the focus chain: the deepest focused control handles the key.
-    MControl* focused = nullptr;
-    WalkChildren(m_controls, [&](MControl* child) {
-        if (child->m_bFocused) focused = child;
-        return focused != nullptr;
-    });
-    if (focused) return focused->OnKeyDown(key, count, modifiers);
+    const bool leaf = NoChildWork();
+    if (!leaf) {
+        Lock lock(m_csControls);
+        // Follow the focus chain: the deepest focused control handles the key.
+        MControl* focused = nullptr;
+        WalkChildren(m_controls, [&](MControl* child) {
+            if (child->m_bFocused) focused = child;
+            return focused != nullptr;
+        });
+        if (focused) return focused->OnKeyDown(key, count, modifiers);
 
-    if (MControl* hot = m_pHotChild)
-        if (hot->OnKeyDown(key, count, modifiers)) return 1;
-    lock.Unlock();
+        if (MControl* hot = m_pHotChild)
+            if (hot->OnKeyDown(key, count, modifiers)) return 1;
+    }
 
     int handled = OnControlKeyDown(key, count, modifiers);
-    if (!handled) {
+    if (!handled && !leaf) {
         Lock walk(m_csControls);
         WalkChildren(m_controls, [&](MControl* child) {
             handled = child->OnKeyDown(key, count, modifiers) ? 1 : 0;
@@ -201,6 +206,7 @@ int MControl::OnKeyUp(UINT, UINT, UINT) { return 0; }
 
 int MControl::OnTimer() {
     int result = OnControlTimer();
+    if (NoChildWork()) return result;
     Lock lock(m_csControls);
     WalkChildren(m_controls, [&](MControl* child) {
         if (child->m_bRunTimer && child->m_bVisible && child->OnTimer()) result = 1;

@@ -185,14 +185,10 @@ int MPanel::OnMousePointChange(MPoint& pt) {
 
 LRESULT MPanel::OnWindowMessage(UINT msg, UINT wParam, LONG lParam) {
     ChildLock lock(this);
-    // A handler may remove its siblings: walk a copy, skipping the removed.
-    std::vector<MControl*> children(m_controls.begin(), m_controls.end());
-    for (size_t i = 0; i < children.size(); ++i) {
-        MControl* child = children[i];
-        if (i > 0 && std::find(m_controls.begin(), m_controls.end(), child) == m_controls.end()) continue;
-        if (child->OnWindowMessage(msg, wParam, lParam)) return 1;
-    }
-    return 0;
+    // A handler may remove its siblings: the walk skips the removed.
+    return WalkSnapshot(m_controls, [&](MControl* child) { return child->OnWindowMessage(msg, wParam, lParam) != 0; })
+               ? 1
+               : 0;
 }
 
 LRESULT MPanel::OnMessage(UINT id, UINT code, UINT wParam, LONG lParam) {

@@ -79,6 +79,7 @@ PaintManager::PaintManager()
       m_pCaretOwner(nullptr),
       m_hOverlayFont(),
       m_nOverlayFontSize(DEFAULT_OVERLAY_FONT_SIZE),
+      m_pBackBits(nullptr),
       m_pDragSource(nullptr),
       m_nDispatchDepth(0),
       m_bDropRegistered(0),
@@ -146,6 +147,7 @@ void PaintManager::Init(HWND hwnd, MWindow* owner) {
     }
     m_dwWndThread = ::GetWindowThreadProcessId(hwnd, nullptr);
     m_pOwner = owner;
+    ReleaseBackBuffer();  // the first paint makes one for this window
     InitDragDrop();
     SetTargetWnd(hwnd);
     m_bInit = 1;
@@ -173,6 +175,7 @@ void PaintManager::DestroyData() {
     }
     if (m_hDC) ::ReleaseDC(m_hWnd, m_hDC);
     m_hDC = nullptr;
+    ReleaseBackBuffer();
 
     ClearTimers();
     ClearAreaControls();
@@ -246,6 +249,7 @@ void PaintManager::RemoveControl(MControl* control) {
         auto it = std::find(m_controls.begin(), m_controls.end(), control);
         if (it != m_controls.end()) {
             m_controls.erase(it);
+            MControl::NoteUnlink(&m_controls, control);
             found = true;
         }
     }
@@ -257,6 +261,7 @@ void PaintManager::ClearAreaControls() {
     {
         Lock lock(m_csAreas);
         gone.swap(m_areas);
+        MControl::NoteUnlink(&m_areas, nullptr);
     }
     for (MControl* control : gone) DisposeControl(control);
 }
@@ -266,6 +271,7 @@ void PaintManager::ClearControls() {
     {
         Lock lock(m_csControls);
         gone.swap(m_controls);
+        MControl::NoteUnlink(&m_controls, nullptr);
     }
     for (MControl* control : gone) DisposeControl(control);
 }
@@ -305,10 +311,11 @@ void PaintManager::ForgetControl(MControl* control) {
     // The control lock serialises this with routing and ticks: once it is
     // ours, no walk is inside any of these controls.
     Lock lock(m_csControls);
-    // Walks in progress on this thread must re-check what they still hold.
-    MControl::NoteUnlink();
     std::vector<MControl*> tree;
     CollectTree(control, tree);
+    // Walks in progress on this thread skip every control of the tree, in
+    // whichever list they meet it.
+    for (MControl* c : tree) MControl::NoteUnlink(nullptr, c);
 
     const bool uiThread = OnWindowThread();
     for (MControl* c : tree) {

@@ -1,4 +1,4 @@
-// PaintManager: the WM_PAINT handler with its per-paint back buffer, the
+// PaintManager: the WM_PAINT handler with its kept back buffer, the
 // background, the drawing order of areas and controls, the painted caret,
 // the overlay message box and the receiving side of repaint requests.
 #include "PaintManager.h"
@@ -7,6 +7,7 @@
 #include "MRender.h"
 #include "Manager.h"
 #include <algorithm>
+#include <cstring>
 #include <cwchar>
 #include <vector>
 
@@ -59,6 +60,14 @@ void FillBackground(BYTE* bits, int width, int height, const MRect& clip, COLORR
     }
 }
 
+// Sets the pixels of the back buffer inside clip to transparent black.
+void ClearRows(BYTE* bits, int width, int height, const MRect& clip) {
+    for (int y = clip.top; y < clip.bottom; ++y) {
+        DWORD* row = reinterpret_cast<DWORD*>(bits) + (size_t)(height - 1 - y) * width;
+        memset(row + clip.left, 0, (size_t)clip.Width() * 4);
+    }
+}
+
 // Text and lines drawn with GDI leave alpha 0; a layered window needs them
 // opaque. Fully transparent black stays transparent.
 void RepairAlpha(BYTE* bits, int width, int height) {
@@ -72,78 +81,102 @@ void RepairAlpha(BYTE* bits, int width, int height) {
 
 void SetPaintPauseForBench(DWORD ms) { s_paintPauseMs = ms; }
 
+bool PaintManager::PrepareBackBuffer(int width, int height, bool& fresh) {
+    fresh = false;
+    if (m_pBackBits && m_backBuffer.DC() && m_backBuffer.Width() == width && m_backBuffer.Height() == height)
+        return true;
+    BYTE* bits = nullptr;
+    // Made for the screen: a 32-bit DIB needs nothing of the window's DC.
+    if (!m_backBuffer.CreateDIB(nullptr, width, height, &bits) || !bits) {
+        ReleaseBackBuffer();
+        return false;
+    }
+    m_pBackBits = bits;
+    fresh = true;  // a new DIB section is all zeros
+    return true;
+}
+
+void PaintManager::ReleaseBackBuffer() {
+    m_backBuffer.Release();
+    m_backBuffer.SetSize(0, 0);
+    m_pBackBits = nullptr;
+}
+
 int PaintManager::OnPaint() {
     if (!m_hWnd || !::IsWindow(m_hWnd)) return 0;
     PAINTSTRUCT ps;
+    HDC paintDC = ::BeginPaint(m_hWnd, &ps);
     if (::IsIconic(m_hWnd)) {
         // A minimised window is not drawn; its pending region is only validated.
-        ::BeginPaint(m_hWnd, &ps);
         ::EndPaint(m_hWnd, &ps);
         return 1;
     }
-    RECT pending;
-    if (!::GetUpdateRect(m_hWnd, &pending, FALSE)) return 0;
+    // BeginPaint's rectangle bounds the update region (validated by it now).
+    if (::IsRectEmpty(&ps.rcPaint)) {
+        ::EndPaint(m_hWnd, &ps);
+        return 0;
+    }
 
     MRect client;
     ::GetClientRect(m_hWnd, &client);
     const int width = client.Width();
     const int height = client.Height();
-    HDC paintDC = ::BeginPaint(m_hWnd, &ps);
-
     // Everything below works on the buffer, so the update rectangle never
     // reaches outside it.
     MRect update;
-    update.IntersectRect(pending, MRect(0, 0, width, height));
+    update.IntersectRect(ps.rcPaint, MRect(0, 0, width, height));
 
-    {
-        WindowDC windowDC(m_hWnd);
-        MemorySurface buffer;
-        BYTE* bits = nullptr;
-        if (width <= 0 || height <= 0 || !windowDC.Get() || !buffer.CreateDIB(windowDC, width, height, &bits) ||
-            !bits) {
-            // No back buffer: nothing can be drawn, the region is only validated.
-            buffer.Release();
-            ::EndPaint(m_hWnd, &ps);
-            return 1;
-        }
-        HDC dc = buffer.DC();
-        const int savedState = ::SaveDC(dc);
-        // A new DIB section is all zeros: in a layered window every pixel
-        // starts transparent, the update rectangle included.
-        const MRect clip = m_bLayered ? client : update;
-        if (m_pBackImage) {
-            Gdiplus::Graphics graphics(dc);
-            // Only the update rectangle of an ordinary window reaches the
-            // screen, so the image is drawn only there.
-            if (!m_bLayered) graphics.SetClip(Gdiplus::Rect(clip.left, clip.top, clip.Width(), clip.Height()));
-            DrawBackImage(graphics, client);
-        } else {
-            FillBackground(bits, width, height, clip, m_crBorder, m_crBack);
-        }
-        // Controls draw with GDI on the same DC.
-        DrawControl(dc, clip);
-        DrawCaret(dc, clip);
-        if (!m_strOverlay.IsEmpty()) {
-            Gdiplus::Graphics graphics(dc);
-            DrawOverlay(graphics, dc);
-        }
-        ::GdiFlush();
-        // The whole buffer is pushed to a layered window, so the whole buffer
-        // is repaired (the overlay's GDI text included).
-        if (m_bLayered) RepairAlpha(bits, width, height);
-        ::RestoreDC(dc, savedState);
+    bool fresh = false;
+    if (width <= 0 || height <= 0 || !PrepareBackBuffer(width, height, fresh)) {
+        // No back buffer: nothing can be drawn, the region is only validated.
+        ::EndPaint(m_hWnd, &ps);
+        return 1;
+    }
+    BYTE* bits = m_pBackBits;
+    HDC dc = m_backBuffer.DC();
+    const int savedState = ::SaveDC(dc);
+    // A layered window shows its whole buffer: it starts transparent, as a
+    // new buffer would, so nothing of an earlier frame survives. An ordinary
+    // window shows only the update rectangle, which the background covers
+    // (a background image may not: that rectangle starts transparent too).
+    const MRect clip = m_bLayered ? client : update;
+    if (m_bLayered) {
+        if (!fresh) memset(bits, 0, (size_t)width * (size_t)height * 4);
+    } else if (m_pBackImage && !fresh) {
+        ClearRows(bits, width, height, clip);
+    }
+    if (m_pBackImage) {
+        Gdiplus::Graphics graphics(dc);
+        // Only the update rectangle of an ordinary window reaches the
+        // screen, so the image is drawn only there.
+        if (!m_bLayered) graphics.SetClip(Gdiplus::Rect(clip.left, clip.top, clip.Width(), clip.Height()));
+        DrawBackImage(graphics, client);
+    } else {
+        FillBackground(bits, width, height, clip, m_crBorder, m_crBack);
+    }
+    // Controls draw with GDI on the same DC.
+    DrawControl(dc, clip);
+    DrawCaret(dc, clip);
+    if (!m_strOverlay.IsEmpty()) {
+        Gdiplus::Graphics graphics(dc);
+        DrawOverlay(graphics, dc);
+    }
+    ::GdiFlush();
+    // The whole buffer is pushed to a layered window, so the whole buffer
+    // is repaired (the overlay's GDI text included).
+    if (m_bLayered) RepairAlpha(bits, width, height);
+    ::RestoreDC(dc, savedState);
 
-        if (m_bLayered) {
-            LONG exStyle = ::GetWindowLongW(m_hWnd, GWL_EXSTYLE);
-            if (!(exStyle & WS_EX_LAYERED)) ::SetWindowLongW(m_hWnd, GWL_EXSTYLE, exStyle | WS_EX_LAYERED);
-            SIZE size = {width, height};
-            POINT source = {0, 0};
-            BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-            ::UpdateLayeredWindow(m_hWnd, windowDC, nullptr, &size, dc, &source, 0, &blend, ULW_ALPHA);
-        } else if (!update.IsRectEmpty()) {
-            ::BitBlt(paintDC, update.left, update.top, update.Width(), update.Height(), dc, update.left, update.top,
-                     SRCCOPY);
-        }
+    if (m_bLayered) {
+        LONG exStyle = ::GetWindowLongW(m_hWnd, GWL_EXSTYLE);
+        if (!(exStyle & WS_EX_LAYERED)) ::SetWindowLongW(m_hWnd, GWL_EXSTYLE, exStyle | WS_EX_LAYERED);
+        SIZE size = {width, height};
+        POINT source = {0, 0};
+        BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+        ::UpdateLayeredWindow(m_hWnd, m_hDC, nullptr, &size, dc, &source, 0, &blend, ULW_ALPHA);
+    } else if (!update.IsRectEmpty()) {
+        ::BitBlt(paintDC, update.left, update.top, update.Width(), update.Height(), dc, update.left, update.top,
+                 SRCCOPY);
     }
     ::EndPaint(m_hWnd, &ps);
     if (s_paintPauseMs) ::Sleep(s_paintPauseMs);

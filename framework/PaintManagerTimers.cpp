@@ -251,7 +251,7 @@ int PaintManager::DeleteTimer(MControl* control) {
     auto it = std::find(m_mtimerControls.begin(), m_mtimerControls.end(), control);
     if (it == m_mtimerControls.end()) return 0;
     m_mtimerControls.erase(it);
-    MControl::NoteUnlink();
+    MControl::NoteUnlink(&m_mtimerControls, control);
     return 1;
 }
 

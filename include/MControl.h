@@ -255,23 +255,25 @@ public:
     // Calls fn for each control of list in the order it had when the walk
     // began, skipping controls unlinked meanwhile (a handler may remove its
     // siblings); stops and returns true when fn returns true. The caller
-    // holds the list's lock. Membership is re-checked only after an unlink.
+    // holds the list's lock. Removing k controls during a walk over n costs
+    // O(n + k), whichever thread or window unlinks.
     template <class Fn>
     static bool WalkSnapshot(std::list<MControl*>& list, Fn fn) {
-        std::vector<MControl*> snapshot(list.begin(), list.end());
-        const LONG epoch = GetUnlinkEpoch();
-        for (size_t i = 0; i < snapshot.size(); ++i) {
-            MControl* control = snapshot[i];
-            if (!control) continue;
-            if (GetUnlinkEpoch() != epoch && std::find(list.begin(), list.end(), control) == list.end()) continue;
-            if (fn(control)) return true;
-        }
-        return false;
+        return WalkList(
+            list, [](void* context, MControl* control) { return (*static_cast<Fn*>(context))(control) ? true : false; },
+            &fn);
     }
-    // Process-wide count of controls unlinked from any control list.
+    // The engine of WalkSnapshot: visit(context, control) per live entry.
+    static bool WalkList(std::list<MControl*>& list, bool (*visit)(void*, MControl*), void* context);
+    // Process-wide count of unlinks noted so far.
     static LONG GetUnlinkEpoch();
-    // Counts one unlink; every owner calls it when it takes a control out of a list.
+    // Counts one unlink whose list and control are not known: walks in
+    // progress re-check every later entry against their list once.
     static void NoteUnlink();
+    // Counts control unlinked from list (null list: from every list it was
+    // in; null control: the whole list was emptied). Every owner calls it,
+    // under the list's lock, when it takes a control out of a list.
+    static void NoteUnlink(const std::list<MControl*>* list, MControl* control);
 
 private:
     // A press (dispatch is the tree entry, hook the control's own handler):
@@ -281,6 +283,11 @@ private:
     int Release(UINT flags, MPoint pt, int (MControl::*dispatch)(UINT, MPoint), int (MControl::*hook)(UINT, MPoint));
     template <class Fn>
     static void WalkChildren(std::list<MControl*>& list, Fn fn) { WalkSnapshot(list, fn); }
+    // True when a dispatch has nothing below this control to reach: no child
+    // control and no hot child, so it skips the child lock and the walk. Read
+    // without the lock: a walk that sees the list just before a change made
+    // under the lock is the walk that ran before that change.
+    bool NoChildWork() const { return !m_pHotChild && m_controls.empty(); }
     // The point a child sees: the raw window point for a container's scroll
     // bars (ids 1 and 2), the translated point for every other child.
     static MPoint PointForChild(MControl* child, const MPoint& raw, const MPoint& translated) {

@@ -329,6 +329,11 @@ protected:
     CriticalSection m_csFonts;
     GdiObject<HFONT> m_hOverlayFont;
     int m_nOverlayFontSize;
+    // The back buffer, kept from paint to paint: a 32-bit DIB section of the
+    // client size selected into a memory DC. Made anew when the client size
+    // changes or the window is initialised again; freed with the window.
+    MemorySurface m_backBuffer;
+    BYTE* m_pBackBits;
 
     // Sound-lifetime bookkeeping (guarded by the control lock).
     MControl* m_pDragSource;                 // the control that armed the drag
@@ -371,6 +376,12 @@ private:
     // provides them; until it does, the caret counts as unfocused (retired).
     int CaretOwnerFocused();
     DWORD CaretOwnerColour();
+    // Makes the back buffer for a client of width x height unless the kept
+    // one has that size; fresh tells that its pixels are all zero. False when
+    // it cannot be made.
+    bool PrepareBackBuffer(int width, int height, bool& fresh);
+    // Frees the back buffer.
+    void ReleaseBackBuffer();
     // Draws the overlay box and its centred text into the back buffer.
     void DrawOverlay(Gdiplus::Graphics& graphics, HDC dc);
     // Ticks of the overlay timers 66, 88 and 99.

@@ -614,9 +614,18 @@ TEST(ControlDrag, ADragRunsToItsEndFreesTheClipAndLeaksNoBitmap) {
         SendMessageW(w.hwnd, WM_LBUTTONUP, 0, MAKELPARAM(52, 50));
     };
     WithWatchdog(60000, [&] {
-        drag();  // first use of the system's drag machinery
-        PumpFor(50);
-        const std::set<WORD> before = NextGdiSlots(64);
+        // First uses of the system's drag machinery: the system's own
+        // objects of the window settle in their GDI slots within a few drags
+        // (a leak never settles).
+        std::set<WORD> settled = NextGdiSlots(64);
+        for (int i = 0; i < 5; ++i) {
+            drag();
+            PumpFor(50);
+            std::set<WORD> now = NextGdiSlots(64);
+            if (now == settled) break;
+            settled = now;
+        }
+        const std::set<WORD> before = settled;
         for (int i = 0; i < 5; ++i) drag();
         PumpFor(50);
         EXPECT_EQ(NextGdiSlots(64), before);
