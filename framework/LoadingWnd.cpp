@@ -5,6 +5,7 @@
 #include "MRender.h"
 #include "Folders.h"
 #include "LibraryWindow.h"
+#include "RenderInternals.h"
 
 #include <vector>
 
@@ -335,7 +336,8 @@ void LoadingWnd::Render(HDC dc, int cw, int ch) {
     if (m_pAnimation && m_nFrameCount > 1) {
         if (m_nCurrentFrame < m_nFrameCount) m_pAnimation->SelectActiveFrame(&m_timeDimension, (UINT)m_nCurrentFrame);
         MRect anim = AnimationRect(cw, ch);
-        graphics.DrawImage(m_pAnimation, anim.left, anim.top, anim.Width(), anim.Height());
+        DrawImageInside(graphics, m_pAnimation, Gdiplus::Rect(anim.left, anim.top, anim.Width(), anim.Height()), 0, 0,
+                        (int)m_pAnimation->GetWidth(), (int)m_pAnimation->GetHeight());
     }
     if (m_pCloseImage) {
         Gdiplus::Rect dest(m_rcClose.left, m_rcClose.top, m_nCloseFrameWidth, m_nCloseHeight);

@@ -1,5 +1,6 @@
 #include "MImageList.h"
 #include "MRender.h"
+#include "RenderInternals.h"
 #include <iterator>
 
 namespace Qelvo {
@@ -41,8 +42,8 @@ void MImageList::DrawItemIcon(Gdiplus::Graphics& graphics, MRect rect, int index
     Lock lock(m_lock);
     _M_IAMGELIST* entry = EntryAt(index);
     if (!entry || !entry->image) return;
-    graphics.DrawImage(entry->image, Gdiplus::Rect(rect.left, rect.top, rect.Width(), rect.Height()), 0, 0,
-                       entry->frameWidth, entry->frameHeight, Gdiplus::UnitPixel);
+    DrawImageInside(graphics, entry->image, Gdiplus::Rect(rect.left, rect.top, rect.Width(), rect.Height()), 0, 0,
+                    entry->frameWidth, entry->frameHeight);
 }
 
 void MImageList::DrawItemIcon(Gdiplus::Graphics& graphics, MRect rect, int index, int state) {

@@ -1,6 +1,7 @@
 #include "MRender.h"
 #include "QelvoHandles.h"
 #include "Folders.h"
+#include "RenderInternals.h"
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -153,14 +154,12 @@ void AddRoundRectPath(GraphicsPath& path, REAL x, REAL y, REAL w, REAL h, REAL r
 }
 
 // Nine draws of a source rectangle with margins l, t, r, b: corners unscaled,
-// edges and centre stretched.
+// edges and centre stretched, each sampling only its own piece of the source.
 void DrawNineGrid(Graphics& g, Image* image, const MRect& dest, int sx, int sy, int sw, int sh, int l, int t, int r,
                   int b) {
     const int L = dest.left, T = dest.top, R = dest.right, B = dest.bottom;
     auto draw = [&](int dx, int dy, int dw, int dh, int srcX, int srcY, int srcW, int srcH) {
-        // A piece squeezed to nothing is skipped: a negative size would mirror it.
-        if (dw <= 0 || dh <= 0 || srcW <= 0 || srcH <= 0) return;
-        g.DrawImage(image, Rect(dx, dy, dw, dh), srcX, srcY, srcW, srcH, UnitPixel);
+        DrawImageInside(g, image, Rect(dx, dy, dw, dh), srcX, srcY, srcW, srcH);
     };
     draw(L, T, l, t, sx, sy, l, t);                                                   // top-left
     draw(L, T + t, l, B - T - t - b, sx, sy + t, l, sh - t - b);                      // left
@@ -174,6 +173,37 @@ void DrawNineGrid(Graphics& g, Image* image, const MRect& dest, int sx, int sy, 
 }
 
 } // namespace
+
+void DrawImageInside(Gdiplus::Graphics& g, Gdiplus::Image* image, const Gdiplus::Rect& dest, int sx, int sy, int sw,
+                     int sh) {
+    // A piece squeezed to nothing is skipped: a negative size would mirror it.
+    if (!image || dest.Width <= 0 || dest.Height <= 0 || sw <= 0 || sh <= 0) return;
+    if (dest.Width == sw && dest.Height == sh) {
+        // Unscaled: a plain copy samples nothing but its own pixels.
+        g.DrawImage(image, dest, sx, sy, sw, sh, UnitPixel);
+        return;
+    }
+    ImageAttributes mirrorEdges;
+    mirrorEdges.SetWrapMode(WrapModeTileFlipXY);
+    // The piece is copied out on its own: a stretch then finds no neighbour
+    // pixels to blend in, only the piece's own edges mirrored.
+    Bitmap piece(sw, sh, PixelFormat32bppARGB);
+    if (piece.GetLastStatus() != Ok) return;
+    {
+        Graphics copy(&piece);
+        copy.SetCompositingMode(CompositingModeSourceCopy);
+        copy.DrawImage(image, Rect(0, 0, sw, sh), sx, sy, sw, sh, UnitPixel);
+    }
+    // The stretch is drawn one pixel wider on every side and clipped back to
+    // dest, with the same scale: rounding at the edges of the destination
+    // then cannot leave its first row or column undrawn.
+    const REAL scaleX = (REAL)sw / (REAL)dest.Width, scaleY = (REAL)sh / (REAL)dest.Height;
+    const GraphicsState state = g.Save();
+    g.IntersectClip(dest);
+    g.DrawImage(&piece, RectF((REAL)dest.X - 1, (REAL)dest.Y - 1, (REAL)dest.Width + 2, (REAL)dest.Height + 2),
+                -scaleX, -scaleY, (REAL)sw + 2 * scaleX, (REAL)sh + 2 * scaleY, UnitPixel, &mirrorEdges);
+    g.Restore(state);
+}
 
 // Test hook: the band fill the gradient falls back to without GradientFill.
 // 2^n bands (n from steps) run from the bottom (or right) edge, second's

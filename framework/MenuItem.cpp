@@ -1,6 +1,7 @@
 #include "MenuItem.h"
 #include "MenuWnd.h"
 #include "PaintManager.h"
+#include "RenderInternals.h"
 
 namespace Qelvo {
 
@@ -121,7 +122,7 @@ int MenuItem::DrawControl(HDC& hdc, MRect) {
                 if (!filled) continue;
                 Gdiplus::Rect fill(i * w + m_nFrameWidth, 0, w - 2 * m_nFrameWidth, h);
                 if (m_pHoverImage) {
-                    graphics.DrawImage(m_pHoverImage, fill, 0, 0, m_nHoverWidth, m_nHoverHeight, Gdiplus::UnitPixel);
+                    DrawImageInside(graphics, m_pHoverImage, fill, 0, 0, m_nHoverWidth, m_nHoverHeight);
                 } else {
                     Gdiplus::SolidBrush brush{Gdiplus::Color(m_dwFillColor)};
                     graphics.FillRectangle(&brush, fill);

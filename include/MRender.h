@@ -39,9 +39,10 @@ public:
     static HBITMAP CreateARGB32Bitmap(HDC hdc, int w, int h, BYTE** bits);
 
     // Nine-grid draw of a source rectangle with one corner size (0: the whole source stretched).
+    // Corners are exact copies; each stretched piece samples only its own source pixels.
     static void DrawImageFrame(Gdiplus::Graphics& g, Gdiplus::Image* image, MRect dest,
                                int sx, int sy, int sw, int sh, int corner);
-    // Nine-grid draw with four margins.
+    // Nine-grid draw with four margins, sampled like DrawImageFrame.
     static void DrawImageFrameMID(Gdiplus::Graphics& g, Gdiplus::Image* image, MRect dest,
                                   int sx, int sy, int sw, int sh, int left, int top, int right, int bottom);
 
