@@ -47,14 +47,14 @@ constexpr int BOTH = FACTORY_BOTH;
 //     {L"MenuItem", BOTH, nullptr}  ->  {L"MenuItem", BOTH, &MakeTextA1<MenuItem>}
 const ControlFactoryEntry kControlClasses[] = {
     // MakeA1: (a, 1). Looked up first.
-    {L"CArea", BOTH, nullptr},
+    {L"CArea", BOTH, &MakeA1<CArea>},
     {L"CirclePalette", BOTH, nullptr},
     {L"CComboBoxList", FRAME, nullptr},
     {L"BatteryCtrl", FRAME, nullptr},
     {L"MComboBox2", PANEL, nullptr},
     {L"MButton2", PANEL, nullptr},
     {L"MButton3", PANEL, nullptr},
-    {L"CRoundArea", PANEL, nullptr},
+    {L"CRoundArea", PANEL, &MakeA1<CRoundArea>},
 
     // MakeAB: (a, b).
     {L"MPicture", BOTH, nullptr},
@@ -114,7 +114,7 @@ const ControlFactoryEntry kControlClasses[] = {
     {L"ColorButtonEx", PANEL, nullptr},
 
     // MakeTextA: (text, a).
-    {L"MText", BOTH, nullptr},
+    {L"MText", BOTH, &MakeTextA<MText>},
 };
 
 constexpr int kControlClassCount = (int)(sizeof(kControlClasses) / sizeof(kControlClasses[0]));

@@ -9,6 +9,96 @@
 
 namespace Qelvo {
 
+// ===== areas and labels =====
+
+// Defaults of a new area.
+constexpr int AREA_DEFAULT_TRANSPARENCY = 80;        // percent, at both edges
+constexpr COLORREF AREA_DEFAULT_COLOR = 0xFFFFFF;     // white
+constexpr Gdiplus::ARGB AREA_DEFAULT_FRAME_COLOR = 0xFE050505;
+// Wash directions of an area.
+enum { AREA_WASH_LEFT_TO_RIGHT = 0, AREA_WASH_TOP_TO_BOTTOM = 1 };
+// Colour of a new round area, and the radius of its corners.
+constexpr Gdiplus::ARGB ROUND_AREA_DEFAULT_COLOR = 0xFFFFFF00;
+constexpr float ROUND_AREA_RADIUS = 8.0f;
+
+// A rectangle filled with one colour (optionally framed), or a see-through
+// wash of that colour over what lies beneath, fading from one edge to the
+// other. Reacts to no input and sends no notifications.
+class QELVO_API CArea : public MControl {
+public:
+    // A white wash of 80 % transparency at both edges, top to bottom.
+    CArea(MObject* parent, UINT id, MRect rect, int visible, int enabled);
+    virtual ~CArea();
+
+    // --- MControl ---
+    // The wash or the plain fill; nothing for an empty rectangle.
+    int DrawControl(HDC& hdc, MRect clip) override;
+
+    // Transparency in percent at the start and end edge (both 0: a plain
+    // opaque fill) and the COLORREF colour; repaints.
+    void SetTransparent(int start, int end, DWORD colour);
+    // A one-pixel frame of the colour around a plain fill (the width argument
+    // is not used); repaints.
+    void SetFrame(int on, Gdiplus::Color colour, int width);
+
+    int GetDirection() const { return m_nDirection; }
+    int GetStartTransparency() const { return m_nStartTransparency; }
+    int GetEndTransparency() const { return m_nEndTransparency; }
+    COLORREF GetFillColor() const { return m_crFill; }
+
+private:
+    int m_nDirection;
+    int m_nStartTransparency;
+    int m_nEndTransparency;
+    COLORREF m_crFill;
+    int m_bFrame;
+    Gdiplus::ARGB m_dwFrameColor;
+};
+
+// A rectangle filled as a rounded rectangle of one colour.
+class QELVO_API CRoundArea : public MControl {
+public:
+    CRoundArea(MObject* parent, UINT id, MRect rect, int visible, int enabled);
+    virtual ~CRoundArea();
+
+    // --- MControl ---
+    // The rounded rectangle, corners of radius 8.
+    int DrawControl(HDC& hdc, MRect clip) override;
+
+    // Stores the colour and repaints.
+    void SetColor(Gdiplus::Color colour);
+    Gdiplus::ARGB GetColor() const { return m_dwColor; }
+
+private:
+    Gdiplus::ARGB m_dwColor;
+};
+
+// A label: the title on one line with an ellipsis, or on several lines
+// centred vertically. Made disabled; always drawn in its text colour.
+class QELVO_API MText : public MControlFont {
+public:
+    // Visible as given, disabled, responsive.
+    MText(MObject* parent, UINT id, MRect rect, LPCWSTR title, int visible);
+    virtual ~MText();
+
+    // --- MControl ---
+    // The title by GDI (the default) or GDI+.
+    int DrawControl(HDC& hdc, MRect clip) override;
+    // Stores the rectangle only.
+    void SetControlRect(MRect rect) override;
+
+    // Several lines (non-zero) or one; takes effect at the next re-render.
+    void EnableMultiLine(int multiLine);
+    int IsMultiLine() const { return m_bMultiLine; }
+
+private:
+    // The two text paths, into a cache of w x h.
+    void DrawGdiText(HDC cache, int w, int h);
+    void DrawGdiplusText(HDC cache, int w, int h);
+
+    int m_bMultiLine;
+};
+
 // ===== sliders =====
 
 // Defaults of a new slider.
@@ -96,8 +186,6 @@ protected:
         int minimum, maximum, progress;
     };
     Layout ReadLayout();
-    // Copies the target under the control into a fresh frame cache; null when none could be made.
-    HDC BeginFrame(HDC& hdc, const MRect& control);
     // Draws the thumb image's first frame into (x, y, thumb size).
     void DrawThumb(Gdiplus::Graphics& g, const Layout& layout, int x, int y);
 

@@ -44,14 +44,14 @@ const Expected kExpected[] = {
     {L"DPIControl", PANEL, nullptr}, {L"MouseKeyCtrl", PANEL, nullptr}, {L"MouseCtrl", PANEL, nullptr},
     {L"PaletteBar", PANEL, nullptr}, {L"NumberEdit", PANEL, nullptr}, {L"NumberEdit2", PANEL, nullptr},
     // Integer and 1.
-    {L"CArea", BOTH, nullptr}, {L"CirclePalette", BOTH, nullptr}, {L"CComboBoxList", FRAME, nullptr},
+    {L"CArea", BOTH, &IsA<CArea>}, {L"CirclePalette", BOTH, nullptr}, {L"CComboBoxList", FRAME, nullptr},
     {L"BatteryCtrl", FRAME, nullptr}, {L"MComboBox2", PANEL, nullptr}, {L"MButton2", PANEL, nullptr},
-    {L"MButton3", PANEL, nullptr}, {L"CRoundArea", PANEL, nullptr},
+    {L"MButton3", PANEL, nullptr}, {L"CRoundArea", PANEL, &IsA<CRoundArea>},
     // Text, integer and 1.
     {L"MenuItem", BOTH, &IsA<MenuItem>}, {L"TextCheckButton", FRAME, nullptr}, {L"UpgradeButton", PANEL, nullptr},
     {L"DownloadButton", PANEL, nullptr}, {L"LongPressButton", PANEL, nullptr}, {L"ColorButtonEx", PANEL, nullptr},
     // Static text; device state.
-    {L"MText", BOTH, nullptr}, {L"CDeviceState", FRAME, nullptr},
+    {L"MText", BOTH, &IsA<MText>}, {L"CDeviceState", FRAME, nullptr},
 };
 
 using Factory = MControl* (*)(LPCWSTR, MObject*, UINT, MRect, LPCWSTR, int, int);

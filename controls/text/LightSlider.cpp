@@ -1,6 +1,7 @@
 // LightSlider: the slider drawn from a two-row track image (empty row over
 // filled row) with the thumb image below the track.
 #include "Text.h"
+#include "FrameCache.h"
 
 namespace Qelvo {
 
@@ -27,7 +28,7 @@ int LightSlider::DrawControl(HDC& hdc, MRect) {
     const int w = rc.Width(), h = rc.Height();
     if (w <= 0 || h <= 0) return 1;
     if (!m_bUpdate) {
-        HDC cache = BeginFrame(hdc, rc);
+        HDC cache = BeginFrameCache(*this, hdc, rc);
         if (!cache) return 1;
         Gdiplus::Graphics g(cache);
         const int half = layout.thumbWidth / 2;
@@ -46,7 +47,7 @@ int LightSlider::DrawControl(HDC& hdc, MRect) {
             DrawThumb(g, layout, layout.thumb.left - rc.left, h - layout.thumbHeight - THUMB_BOTTOM_GAP);
         }
     }
-    if (HDC cache = GetMemDC()) ::BitBlt(hdc, rc.left, rc.top, w, h, cache, 0, 0, SRCCOPY);
+    ShowFrameCache(*this, hdc, rc);
     return 1;
 }
 

@@ -1,6 +1,7 @@
 // MSlider: the slider drawn as a line track with a thumb image and an
 // optional caption under it.
 #include "Text.h"
+#include "FrameCache.h"
 
 namespace Qelvo {
 
@@ -45,7 +46,7 @@ int MSlider::DrawControl(HDC& hdc, MRect) {
     const int w = rc.Width(), h = rc.Height();
     if (w <= 0 || h <= 0) return 1;
     if (!m_bUpdate) {
-        HDC cache = BeginFrame(hdc, rc);
+        HDC cache = BeginFrameCache(*this, hdc, rc);
         if (!cache) return 1;
         Gdiplus::Graphics g(cache);
         g.SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
@@ -74,7 +75,7 @@ int MSlider::DrawControl(HDC& hdc, MRect) {
             }
         }
     }
-    if (HDC cache = GetMemDC()) ::BitBlt(hdc, rc.left, rc.top, w, h, cache, 0, 0, SRCCOPY);
+    ShowFrameCache(*this, hdc, rc);
     return 1;
 }
 

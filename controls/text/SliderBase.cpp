@@ -239,14 +239,6 @@ SliderBase::Layout SliderBase::ReadLayout() {
     return layout;
 }
 
-HDC SliderBase::BeginFrame(HDC& hdc, const MRect& control) {
-    const int w = control.Width(), h = control.Height();
-    UpdateMemDC(hdc, w, h);
-    HDC cache = GetMemDC();
-    if (cache) ::BitBlt(cache, 0, 0, w, h, hdc, control.left, control.top, SRCCOPY);
-    return cache;
-}
-
 void SliderBase::DrawThumb(Gdiplus::Graphics& g, const Layout& layout, int x, int y) {
     if (!m_pThumbImage || m_nThumbFrameWidth <= 0 || m_nThumbFrameHeight <= 0) return;
     g.DrawImage(m_pThumbImage, Gdiplus::Rect(x, y, layout.thumbWidth, layout.thumbHeight), 0, 0,

@@ -1,0 +1,76 @@
+// CArea: the plain, framed or washed area.
+#include "Text.h"
+#include "FrameCache.h"
+#include "MRender.h"
+#include "ValueConvert.h"
+
+namespace Qelvo {
+
+namespace {
+// Alpha of an area's fill and wash colour.
+constexpr BYTE AREA_FILL_ALPHA = 0xFE;
+} // namespace
+
+CArea::CArea(MObject* parent, UINT id, MRect rect, int visible, int enabled)
+    : MControl(parent, id, rect, visible, enabled, 1),
+      m_nDirection(AREA_WASH_TOP_TO_BOTTOM),
+      m_nStartTransparency(AREA_DEFAULT_TRANSPARENCY),
+      m_nEndTransparency(AREA_DEFAULT_TRANSPARENCY),
+      m_crFill(AREA_DEFAULT_COLOR),
+      m_bFrame(0),
+      m_dwFrameColor(AREA_DEFAULT_FRAME_COLOR) {}
+
+CArea::~CArea() = default;
+
+void CArea::SetTransparent(int start, int end, DWORD colour) {
+    m_nStartTransparency = start;
+    m_nEndTransparency = end;
+    m_crFill = colour;
+    UpdateControl(1, 0);
+}
+
+void CArea::SetFrame(int on, Gdiplus::Color colour, int) {
+    m_bFrame = on;
+    m_dwFrameColor = colour.GetValue();
+    UpdateControl(1, 0);
+}
+
+int CArea::DrawControl(HDC& hdc, MRect) {
+    const MRect rc = m_rcControl;
+    const int w = rc.Width(), h = rc.Height();
+    if (w <= 0 || h <= 0) return 1;
+    if (!m_bUpdate) {
+        HDC cache = BeginFrameCache(*this, hdc, rc);
+        if (!cache) return 1;
+        Gdiplus::SolidBrush fill{Gdiplus::Color(ColorrefToArgb(m_crFill & 0xFFFFFF, AREA_FILL_ALPHA))};
+        if (m_nStartTransparency != 0 || m_nEndTransparency != 0) {
+            MemorySurface wash;
+            if (wash.CreateCompatible(hdc, w, h)) {
+                {
+                    Gdiplus::Graphics g(wash.DC());
+                    g.FillRectangle(&fill, 0, 0, w, h);
+                }
+                HDC washDC = wash.DC();
+                const MRect all(0, 0, w, h);
+                if (m_nDirection == AREA_WASH_TOP_TO_BOTTOM)
+                    MRender::DrawVerticalTransition(cache, washDC, all, all, m_nStartTransparency, m_nEndTransparency);
+                else
+                    MRender::DrawHorizontalTransition(cache, washDC, all, all, m_nStartTransparency,
+                                                      m_nEndTransparency);
+            }
+        } else {
+            Gdiplus::Graphics g(cache);
+            if (m_bFrame) {
+                Gdiplus::SolidBrush frame{Gdiplus::Color(m_dwFrameColor)};
+                g.FillRectangle(&frame, 0, 0, w, h);
+                g.FillRectangle(&fill, 1, 1, w - 2, h - 2);
+            } else {
+                g.FillRectangle(&fill, 0, 0, w, h);
+            }
+        }
+    }
+    ShowFrameCache(*this, hdc, rc);
+    return 1;
+}
+
+} // namespace Qelvo
