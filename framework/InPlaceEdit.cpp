@@ -2,31 +2,6 @@
 
 namespace Qelvo {
 
-// Records whether the editor was deleted while host code ran. Each guard
-// replaces the editor's flag for its scope; a deletion marks the innermost
-// guard, which passes the news outwards without touching the editor.
-class InPlaceEditBase::LifeGuard {
-public:
-    explicit LifeGuard(InPlaceEditBase* edit) : m_edit(edit), m_outer(edit->m_pDeletedFlag) {
-        edit->m_pDeletedFlag = &m_deleted;
-    }
-    ~LifeGuard() {
-        if (m_deleted) {
-            if (m_outer) *m_outer = true;
-        } else {
-            m_edit->m_pDeletedFlag = m_outer;
-        }
-    }
-    LifeGuard(const LifeGuard&) = delete;
-    LifeGuard& operator=(const LifeGuard&) = delete;
-    bool Deleted() const { return m_deleted; }
-
-private:
-    InPlaceEditBase* m_edit;
-    bool* m_outer;
-    bool m_deleted = false;
-};
-
 InPlaceEditBase::InPlaceEditBase(bool reportHide)
     : m_pEditOwner(nullptr), m_bActive(0), m_bBlink(0), m_bReportHide(reportHide), m_pDeletedFlag(nullptr) {}
 
@@ -49,7 +24,7 @@ LRESULT InPlaceEditBase::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         break;
     case WM_REFLECT_COMMAND:
         if (HIWORD(wParam) == EN_CHANGE) {
-            LifeGuard guard(this);
+            DeletionGuard guard(m_pDeletedFlag);
             OnEditChanged();
             if (guard.Deleted()) return 0;
         } else if (HIWORD(wParam) == EN_UPDATE) {
@@ -141,7 +116,7 @@ bool InPlaceEditBase::NotifyOwner(UINT code) {
     MControl* owner = m_pEditOwner;
     MObject* parent = owner ? owner->GetParantObject() : nullptr;
     if (!parent) return true;
-    LifeGuard guard(this);
+    DeletionGuard guard(m_pDeletedFlag);
     parent->OnBaseMessage(owner->GetControlID(), code, 0, 0);
     return !guard.Deleted();
 }

@@ -21,30 +21,6 @@ HWND WindowOf(const InPlaceEditBase* edit) {
 
 } // namespace
 
-// Records whether the owner (and this member) was deleted while host code
-// ran; the same nesting as the editor's own guard.
-class InPlaceEditOwner::LifeGuard {
-public:
-    explicit LifeGuard(InPlaceEditOwner* side) : m_side(side), m_outer(side->m_pGoneFlag) {
-        side->m_pGoneFlag = &m_gone;
-    }
-    ~LifeGuard() {
-        if (m_gone) {
-            if (m_outer) *m_outer = true;
-        } else {
-            m_side->m_pGoneFlag = m_outer;
-        }
-    }
-    LifeGuard(const LifeGuard&) = delete;
-    LifeGuard& operator=(const LifeGuard&) = delete;
-    bool Gone() const { return m_gone; }
-
-private:
-    InPlaceEditOwner* m_side;
-    bool* m_outer;
-    bool m_gone = false;
-};
-
 InPlaceEditOwner::InPlaceEditOwner() : m_pGoneFlag(nullptr) {}
 
 InPlaceEditOwner::~InPlaceEditOwner() {
@@ -70,33 +46,33 @@ bool InPlaceEditOwner::ReadText(MString& text) const {
 EditResult InPlaceEditOwner::SetText(LPCWSTR text) {
     InPlaceEditBase* edit = GetEditor();
     if (!WindowOf(edit)) return EditResult::NotOpen;
-    LifeGuard guard(this);
+    DeletionGuard guard(m_pGoneFlag);
     edit->SetWindowTextW(text ? text : L"");
-    return guard.Gone() ? EditResult::OwnerGone : EditResult::Done;
+    return guard.Deleted() ? EditResult::OwnerGone : EditResult::Done;
 }
 
 EditResult InPlaceEditOwner::Hide() {
     InPlaceEditBase* edit = GetEditor();
     if (!IsOpen()) return EditResult::NotOpen;
-    LifeGuard guard(this);
+    DeletionGuard guard(m_pGoneFlag);
     edit->ShowWindow(SW_HIDE);
-    return guard.Gone() ? EditResult::OwnerGone : EditResult::Done;
+    return guard.Deleted() ? EditResult::OwnerGone : EditResult::Done;
 }
 
 EditResult InPlaceEditOwner::Commit(const MString& current, const std::function<void(const MString&)>& store,
                                     const std::function<void()>& notify) {
     if (!IsOpen()) return EditResult::NotOpen;
-    LifeGuard guard(this);
+    DeletionGuard guard(m_pGoneFlag);
     MString text;
     ReadText(text);
     if (store && text.Compare(current) != 0) {
         store(text);
-        if (guard.Gone()) return EditResult::OwnerGone;
+        if (guard.Deleted()) return EditResult::OwnerGone;
     }
     if (Hide() == EditResult::OwnerGone) return EditResult::OwnerGone;
     if (notify) {
         notify();
-        if (guard.Gone()) return EditResult::OwnerGone;
+        if (guard.Deleted()) return EditResult::OwnerGone;
     }
     return EditResult::Done;
 }
@@ -130,7 +106,7 @@ void InPlaceEditOwner::Destroy() {
 
 EditResult InPlaceEditOwner::OpenBox(const MRect& rect, LPCWSTR text, HFONT font,
                                      const std::function<InPlaceEditBase*()>& make) {
-    LifeGuard guard(this);
+    DeletionGuard guard(m_pGoneFlag);
     InPlaceEditBase* edit = GetEditor();
     if (edit && !WindowOf(edit)) {
         // Its window was never made: try again with a new box.
@@ -149,7 +125,7 @@ EditResult InPlaceEditOwner::OpenBox(const MRect& rect, LPCWSTR text, HFONT font
         edit->MoveWindow(&place, TRUE);
     } else {
         edit = make ? make() : nullptr;
-        if (guard.Gone()) return EditResult::OwnerGone;
+        if (guard.Deleted()) return EditResult::OwnerGone;
         if (!edit) return EditResult::NotOpen;
         Adopt(edit);
     }
@@ -163,13 +139,13 @@ EditResult InPlaceEditOwner::OpenBox(const MRect& rect, LPCWSTR text, HFONT font
     const size_t length = wcslen(shown);
     edit->SetWindowTextW(shown);
     // The box's change report ran host code: look the box up again.
-    if (guard.Gone()) return EditResult::OwnerGone;
+    if (guard.Deleted()) return EditResult::OwnerGone;
     edit = GetEditor();
     if (!WindowOf(edit)) return EditResult::Done;
     edit->ShowWindow(SW_SHOW);
     edit->SendMessageW(EM_SETSEL, (WPARAM)length, (LPARAM)-1);
     edit->SetFocus();
-    return guard.Gone() ? EditResult::OwnerGone : EditResult::Done;
+    return guard.Deleted() ? EditResult::OwnerGone : EditResult::Done;
 }
 
 } // namespace Qelvo

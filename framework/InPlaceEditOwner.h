@@ -88,7 +88,6 @@ protected:
     virtual void Adopt(InPlaceEditBase* edit) = 0;
 
 private:
-    class LifeGuard;
     GdiObject<HFONT> m_font;
     bool* m_pGoneFlag;  // the innermost guard's flag, or null
 };

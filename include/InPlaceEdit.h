@@ -62,6 +62,31 @@ private:
     std::vector<wchar_t> m_chars;
 };
 
+// Marks, for the scope of a call that may run host code, whether an object
+// was deleted during it. The object keeps a bool* flag slot (null when no
+// call is in progress) and its destructor writes true through it. Scopes
+// nest: a deletion marks the innermost guard, which passes the news outwards
+// without touching the deleted object.
+class DeletionGuard {
+public:
+    explicit DeletionGuard(bool*& slot) : m_slot(slot), m_outer(slot) { slot = &m_deleted; }
+    ~DeletionGuard() {
+        if (m_deleted) {
+            if (m_outer) *m_outer = true;
+        } else {
+            m_slot = m_outer;
+        }
+    }
+    DeletionGuard(const DeletionGuard&) = delete;
+    DeletionGuard& operator=(const DeletionGuard&) = delete;
+    // True once the object was deleted.
+    bool Deleted() const { return m_deleted; }
+private:
+    bool*& m_slot;
+    bool* m_outer;
+    bool m_deleted = false;
+};
+
 class QELVO_API InPlaceEditBase : public MWindow {
 public:
     // Frees the background brush; the window is not destroyed.
@@ -139,13 +164,10 @@ protected:
     int m_bBlink;                    // toggled by the blink timer
 
 private:
-    // Marks, for the scope of a call that may run host code, whether this
-    // object was deleted during it. Scopes nest.
-    class LifeGuard;
     LRESULT ColourReply(HDC dc);
 
     bool m_bReportHide;
-    bool* m_pDeletedFlag;            // the innermost LifeGuard's flag, or null
+    bool* m_pDeletedFlag;            // the innermost DeletionGuard's flag, or null
 };
 
 } // namespace Qelvo

@@ -55,16 +55,7 @@ struct TestOwner : MControlFont {
     int DrawControl(HDC&, MRect) override { return 1; }
 };
 
-int g_editorsDeleted = 0;
-// Counts deletions and poisons the freed object, so a use after deletion
-// reads garbage and fails at once.
-struct CountingEdit : CEditWindow {
-    ~CountingEdit() override { ++g_editorsDeleted; }
-    static void operator delete(void* p, size_t size) {
-        memset(p, 0xDD, size);
-        ::operator delete(p);
-    }
-};
+using CountingEdit = CountingEditor<CEditWindow>;
 
 const MRect OWNER_RECT(40, 50, 140, 80);  // 100 x 30
 

@@ -13,15 +13,7 @@ namespace {
 
 constexpr UINT OWNER_ID = 7;
 
-int g_editorsDeleted = 0;
-// Counts deletions and poisons the freed object, so a use after deletion fails at once.
-struct CountingEdit : CEditWindow {
-    ~CountingEdit() override { ++g_editorsDeleted; }
-    static void operator delete(void* p, size_t size) {
-        memset(p, 0xDD, size);
-        ::operator delete(p);
-    }
-};
+using CountingEdit = CountingEditor<CEditWindow>;
 
 EditResult g_lastHide = EditResult::NotOpen;
 
@@ -85,6 +77,27 @@ void DeleteOwner(RecorderFrame& frame, Owner*& owner) {
     owner = nullptr;
 }
 
+const MRect BOX_RECT(50, 55, 190, 75);
+
+// A frame with one owner whose box is open, and the deletion count reset.
+struct OpenBox {
+    RecorderFrame frame;
+    Owner* owner = nullptr;
+    HWND box = nullptr;
+    OpenBox() {
+        OpenFrame(frame);
+        owner = AddOwner(frame);
+        owner->SetFont(L"Arial", 14, Gdiplus::FontStyleRegular);
+        EXPECT_EQ(owner->ShowEdit(BOX_RECT), EditResult::Done);
+        box = owner->edit.Get() ? owner->edit.Get()->GetSafeHwnd() : nullptr;
+        g_editorsDeleted = 0;
+    }
+    ~OpenBox() {
+        frame.onNotice = nullptr;
+        frame.DestroyWindow();
+    }
+};
+
 } // namespace
 
 TEST(InPlaceEditOwner, OpensMovesReusesCommitsAndHides) {
@@ -146,12 +159,9 @@ TEST(InPlaceEditOwner, OpensMovesReusesCommitsAndHides) {
 }
 
 TEST(InPlaceEditOwner, TheBoxKeepsALiveFontAcrossTheOwnersFontChanges) {
-    RecorderFrame frame;
-    OpenFrame(frame);
-    Owner* owner = AddOwner(frame);
-    owner->SetFont(L"Arial", 14, Gdiplus::FontStyleRegular);
-    ASSERT_EQ(owner->ShowEdit(MRect(50, 55, 190, 75)), EditResult::Done);
-    HWND e = owner->edit.Get()->GetSafeHwnd();
+    OpenBox t;
+    Owner* owner = t.owner;
+    HWND e = t.box;
     auto boxFont = [&] { return (HFONT)SendMessageW(e, WM_GETFONT, 0, 0); };
     auto heightOf = [](HFONT font) {
         LOGFONTW lf = {};
@@ -175,7 +185,6 @@ TEST(InPlaceEditOwner, TheBoxKeepsALiveFontAcrossTheOwnersFontChanges) {
     EXPECT_EQ(GetObjectType(first), 0u) << "the old copy is freed";
     EXPECT_EQ(owner->edit.KeepFont(owner->GetGDIFont()), kept) << "an equal font makes no new copy";
     EXPECT_EQ(owner->edit.KeepFont(nullptr), kept);
-    frame.DestroyWindow();
 }
 
 TEST(InPlaceEditOwner, HostCodeDeletingTheOwnerDoesNotCrash) {
@@ -184,25 +193,19 @@ TEST(InPlaceEditOwner, HostCodeDeletingTheOwnerDoesNotCrash) {
                           Case{"in the owner's end-of-edit report", (UINT)NOTIFY_EDITHIDE}}) {
         SCOPED_TRACE(c.name);
         WithWatchdog(10000, [&] {
-            RecorderFrame frame;
-            OpenFrame(frame);
-            Owner* owner = AddOwner(frame);
-            ASSERT_EQ(owner->ShowEdit(MRect(50, 55, 190, 75)), EditResult::Done);
-            HWND e = owner->edit.Get()->GetSafeHwnd();
-            g_editorsDeleted = 0;
-            frame.onNotice = [&](UINT, UINT code, UINT, LONG) {
-                if (code == c.code && owner) DeleteOwner(frame, owner);
+            OpenBox t;
+            Owner*& owner = t.owner;
+            t.frame.onNotice = [&](UINT, UINT code, UINT, LONG) {
+                if (code == c.code && owner) DeleteOwner(t.frame, owner);
             };
-            SendMessageW(e, WM_CHAR, '9', 1);
+            SendMessageW(t.box, WM_CHAR, '9', 1);
             if (owner) {
                 EXPECT_EQ(owner->HideEdit(), EditResult::OwnerGone);
             }
             PumpFor(20);
             EXPECT_EQ(owner, nullptr);
-            EXPECT_FALSE(IsWindow(e));
+            EXPECT_FALSE(IsWindow(t.box));
             EXPECT_EQ(g_editorsDeleted, 1);
-            frame.onNotice = nullptr;
-            frame.DestroyWindow();
         }, c.name);
     }
 }
@@ -210,30 +213,20 @@ TEST(InPlaceEditOwner, HostCodeDeletingTheOwnerDoesNotCrash) {
 TEST(InPlaceEditOwner, TearDownTakesTheBoxOnceWhicheverGoesFirst) {
     // The frame first: the window goes, the slot is emptied, the owner finds nothing to do.
     {
-        RecorderFrame frame;
-        OpenFrame(frame);
-        Owner* owner = AddOwner(frame);
-        ASSERT_EQ(owner->ShowEdit(MRect(50, 55, 190, 75)), EditResult::Done);
-        HWND e = owner->edit.Get()->GetSafeHwnd();
-        g_editorsDeleted = 0;
-        frame.DestroyWindow();
-        EXPECT_FALSE(IsWindow(e));
+        OpenBox t;
+        t.frame.DestroyWindow();
+        EXPECT_FALSE(IsWindow(t.box));
         EXPECT_EQ(g_editorsDeleted, 1);
     }
     // The owner first: no repaint of the dying owner, the box deleted once.
     {
-        RecorderFrame frame;
-        OpenFrame(frame);
-        Owner* owner = AddOwner(frame);
-        ASSERT_EQ(owner->ShowEdit(MRect(50, 55, 190, 75)), EditResult::Done);
-        HWND e = owner->edit.Get()->GetSafeHwnd();
-        g_editorsDeleted = 0;
-        frame.log.Clear();
-        DeleteOwner(frame, owner);
-        EXPECT_FALSE(IsWindow(e));
+        OpenBox t;
+        t.frame.log.Clear();
+        DeleteOwner(t.frame, t.owner);
+        EXPECT_FALSE(IsWindow(t.box));
         EXPECT_EQ(g_editorsDeleted, 1);
-        EXPECT_TRUE(frame.log.Updates().empty());
-        frame.DestroyWindow();
+        EXPECT_TRUE(t.frame.log.Updates().empty());
+        t.frame.DestroyWindow();
         EXPECT_EQ(g_editorsDeleted, 1);
     }
     // A box whose window could not be made (an owner in no window) is deleted directly.
@@ -261,7 +254,7 @@ TEST(InPlaceEditOwner, FontChangesAndOwnersInLoopsLeakNoGdiObject) {
     OpenFrame(frame);
     // Font changes while a box is open.
     Owner* owner = AddOwner(frame);
-    owner->ShowEdit(MRect(50, 55, 190, 75));
+    owner->ShowEdit(BOX_RECT);
     HWND e = owner->edit.Get()->GetSafeHwnd();
     auto changes = [&](int n) {
         for (int i = 0; i < n; ++i) {
@@ -283,11 +276,11 @@ TEST(InPlaceEditOwner, FontChangesAndOwnersInLoopsLeakNoGdiObject) {
     auto rows = [&](int n) {
         for (int i = 0; i < n; ++i) {
             Owner* row = AddOwner(frame);
-            row->ShowEdit(MRect(50, 55, 190, 75));
+            row->ShowEdit(BOX_RECT);
             row->SetFontWidth(15);
             row->edit.KeepFont(row->GetGDIFont());
             row->HideEdit();
-            row->ShowEdit(MRect(50, 55, 190, 75));
+            row->ShowEdit(BOX_RECT);
             DeleteOwner(frame, row);
         }
         PumpFor(10);

@@ -239,6 +239,8 @@ LRESULT RecorderParent::OnControlUpdate(Qelvo::MRect, int flag, Qelvo::MControl*
     return 0;
 }
 
+int g_editorsDeleted = 0;
+
 HWND RecorderFrame::Open(int x, int y, int w, int h, DWORD exStyle) {
     HWND hwnd = Create(nullptr, L"recording-frame", WS_POPUP | WS_VISIBLE, exStyle,
                        Qelvo::MRect(x, y, x + w, y + h));

@@ -1,6 +1,7 @@
 // Shared helpers of the tests: message pumping, pixel reads, PNG fixtures.
 #pragma once
 #include "Qelvo.h"
+#include <cstring>
 #include <functional>
 #include <mutex>
 #include <set>
@@ -43,6 +44,19 @@ HWND CreateManagedWindow(Qelvo::PaintManager& pm, int x, int y, int w, int h, DW
 std::set<WORD> NextGdiSlots(int count = 64);
 // Runs fn on a watchdog: fails the test (and aborts the process) after timeoutMs.
 void WithWatchdog(DWORD timeoutMs, const std::function<void()>& fn, const char* what);
+
+// Editors deleted so far by CountingEditor (tests reset it).
+extern int g_editorsDeleted;
+// An in-place editor that counts its deletions and poisons its memory when
+// freed, so a use after deletion reads garbage and fails at once.
+template <class Editor>
+struct CountingEditor : Editor {
+    ~CountingEditor() override { ++g_editorsDeleted; }
+    static void operator delete(void* p, size_t size) {
+        memset(p, 0xDD, size);
+        ::operator delete(p);
+    }
+};
 
 // One notification as a recorder saw it.
 struct Notice {
