@@ -91,7 +91,7 @@ const ControlFactoryEntry kControlClasses[] = {
     {L"MTabLayout", BOTH, nullptr},
     {L"MListBox", BOTH, nullptr},
     {L"DListBox", BOTH, nullptr},
-    {L"MPalette", BOTH, nullptr},
+    {L"MPalette", BOTH, &MakeA<MPalette>},
     {L"CColorPalette", BOTH, nullptr},
     {L"CColorSelect", BOTH, nullptr},
     {L"EmojiControl", BOTH, nullptr},

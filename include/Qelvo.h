@@ -26,3 +26,4 @@
 #include "Pictures.h"
 #include "PolledDrag.h"
 #include "Text.h"
+#include "Colour.h"

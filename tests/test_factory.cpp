@@ -39,7 +39,7 @@ const Expected kExpected[] = {
     {L"MEdit", BOTH, nullptr}, {L"MRichEdit", BOTH, nullptr}, {L"MEditEx", BOTH, nullptr},
     // One integer.
     {L"MTabLayout", BOTH, nullptr}, {L"MListBox", BOTH, nullptr}, {L"DListBox", BOTH, nullptr},
-    {L"MPalette", BOTH, nullptr}, {L"CColorPalette", BOTH, nullptr}, {L"CColorSelect", BOTH, nullptr},
+    {L"MPalette", BOTH, &IsA<MPalette>}, {L"CColorPalette", BOTH, nullptr}, {L"CColorSelect", BOTH, nullptr},
     {L"EmojiControl", BOTH, nullptr}, {L"MacroList", PANEL, nullptr}, {L"CRecordList", PANEL, nullptr},
     {L"DPIControl", PANEL, nullptr}, {L"MouseKeyCtrl", PANEL, nullptr}, {L"MouseCtrl", PANEL, nullptr},
     {L"PaletteBar", PANEL, nullptr}, {L"NumberEdit", PANEL, nullptr}, {L"NumberEdit2", PANEL, nullptr},
