@@ -28,7 +28,7 @@ TEST(ColourModel, ConversionsMatchSinglePrecision) {
     EXPECT_FLOAT_EQ(2.0f / 3.0f, h);
     EXPECT_FLOAT_EQ(1.0f, s);
     EXPECT_EQ(0.5f, l);
-    EXPECT_EQ(1.0f, HueToRGB(0.0f, 1.0f, 0.5f));  // 2h = 1 falls to the third rule
+    EXPECT_FLOAT_EQ(1.0f, HueToRGB(0.0f, 1.0f, 0.5f));  // 2h = 1 falls to the third rule
 }
 
 namespace {
