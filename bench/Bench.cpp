@@ -1,86 +1,210 @@
-// Benchmark of the paint manager's hot paths, each measured side by side with
-// the plain GDI or loop work it must stay close to. Prints absolute times and
-// ratios; it asserts nothing.
-#include "Qelvo.h"
-#include "PaintInternals.h"
+// Benchmark of the paint manager's hot paths. Every figure is the median of
+// several repetitions that alternate with a floor measured in the same run:
+// a bare window that only paints from a kept DIB (paints), a PtInRect loop in
+// a window's own WM_MOUSEMOVE (routing), plain allocation (create, destroy),
+// a plain move (a move with a removal), native buttons (windowless controls).
+// Prints a table; it asserts nothing.
+#include "BenchSupport.h"
 #include <cstdio>
 #include <vector>
 
 using namespace Qelvo;
+using namespace Bench;
 
 namespace {
 
-const int FRAME_W = 1280, FRAME_H = 800;
-const int CELL_W = 60, CELL_H = 36;
+void Header(const char* title) {
+    printf("\n%s\n", title);
+    printf("%-52s %12s   %-34s %12s %9s   %s\n", "measure", "library", "floor", "floor", "ratio", "target");
+}
 
-// A control with a two-slot frame cache, like a skinned button.
-class CachedControl : public MControl {
-public:
-    CachedControl(MObject* parent, UINT id, MRect rc) : MControl(parent, id, rc, 1, 1, 1) {}
-    // --- MControl ---
-    int DrawControl(HDC& hdc, MRect) override {
-        int w = m_rcControl.Width(), h = m_rcControl.Height();
-        if (!m_bUpdate) {
-            UpdateMemDC(hdc, w * 2, h);
-            HDC mem = GetMemDC();
-            for (int slot = 0; slot < 2; ++slot) {
-                ::BitBlt(mem, slot * w, 0, w, h, hdc, m_rcControl.left, m_rcControl.top, SRCCOPY);
-                RECT fill = {slot * w + 2, 2, slot * w + w - 2, h - 2};
-                MRender::FillSolidRect(mem, &fill, slot ? RGB(0x78, 0xA6, 0xD8) : RGB(0x3A, 0x4A, 0x60));
-            }
-        }
-        ::BitBlt(hdc, m_rcControl.left, m_rcControl.top, w, h, GetMemDC(), m_hover * w, 0, SRCCOPY);
-        return 1;
-    }
-    int OnControlMouseMove(UINT, MPoint pt) override {
-        int inside = m_rcControl.PtInRect(pt) ? 1 : 0;
-        if (inside == m_hover) return 0;
-        m_hover = inside;
-        return 1;
-    }
-    int m_hover = 0;
+void Row(const char* what, double ours, const char* floorName, double floor, const char* target = "") {
+    printf("%-52s %9.1f us   %-34s %9.1f us %9.2f   %s\n", what, ours, floorName, floor, floor > 0 ? ours / floor : 0.0,
+           target);
+    fflush(stdout);
+}
+
+// Points spread over the frame, the same sequence for floor and library.
+MPoint Spread(int i) { return MPoint((i * 37) % FRAME_W, (i * 53) % FRAME_H); }
+
+LPARAM At(MPoint pt) { return MAKELPARAM(pt.x, pt.y); }
+
+// The routing, full paint and one-repaint figures of a frame of count controls.
+struct FrameFigures {
+    double route, routeFloor, full, fullFloor, repaint, repaintFloor;
 };
 
-class BenchFrame : public MDialog {
-public:
-    int count = 0;
-    // --- MDialog ---
-    void InitUI(MRect) override {
+FrameFigures Measure(int count, int reps) {
+    FrameFigures f = {};
+    BareWindow bare;
+    BenchFrame frame(count);
+    HWND hwnd = frame.Open();
+    for (MControl* c : *frame.GetControls()) bare.rects.push_back(c->GetRect());
+    Pump();
+
+    int a = 0, b = 0;
+    const int routeBatch = count >= 10000 ? 20 : 200;
+    Interleaved(reps, routeBatch, [&] { SendMessageW(bare.Handle(), WM_MOUSEMOVE, 0, At(Spread(a++))); },
+                [&] { SendMessageW(hwnd, WM_MOUSEMOVE, 0, At(Spread(b++))); }, f.routeFloor, f.route);
+
+    const int fullBatch = count >= 10000 ? 3 : 20;
+    Interleaved(
+        reps, fullBatch,
+        [&] {
+            InvalidateRect(bare.Handle(), nullptr, FALSE);
+            UpdateWindow(bare.Handle());
+        },
+        [&] {
+            InvalidateRect(hwnd, nullptr, FALSE);
+            UpdateWindow(hwnd);
+        },
+        f.fullFloor, f.full);
+
+    MControl* target = nullptr;
+    int index = 0;
+    for (MControl* c : *frame.GetControls())
+        if (index++ == count / 2) target = c;
+    const MRect rc = target->GetRect();
+    Interleaved(
+        reps, 200,
+        [&] {
+            InvalidateRect(bare.Handle(), &rc, FALSE);
+            UpdateWindow(bare.Handle());
+        },
+        [&] {
+            frame.OnControlUpdate(rc, 0, target);
+            UpdateWindow(hwnd);
+        },
+        f.repaintFloor, f.repaint);
+    frame.DestroyWindow();
+    return f;
+}
+
+// Creating count controls in a live window and destroying them, against
+// allocating and freeing as many objects of the same size in a list.
+void CreateDestroy(int count, int reps, double& create, double& createFloor, double& destroy, double& destroyFloor) {
+    BenchFrame frame(count, false);
+    frame.Open();
+    std::vector<double> c, cf, d, df;
+    for (int r = 0; r < reps; ++r) {
+        std::list<void*> plain;
+        double t0 = Now();
+        for (int i = 0; i < count; ++i) plain.push_back(::operator new(sizeof(CachedControl)));
+        double t1 = Now();
+        for (void* p : plain) ::operator delete(p);
+        plain.clear();
+        double t2 = Now();
+        for (int i = 0; i < count; ++i) frame.Add(i);
+        double t3 = Now();
+        frame.Manager()->ClearControls();
+        double t4 = Now();
+        cf.push_back(t1 - t0);
+        df.push_back(t2 - t1);
+        c.push_back(t3 - t2);
+        d.push_back(t4 - t3);
+    }
+    create = Median(c);
+    createFloor = Median(cf);
+    destroy = Median(d);
+    destroyFloor = Median(df);
+    frame.DestroyWindow();
+}
+
+// One move over count controls in which the first control's handler removes
+// the middle one, against the same move without a removal.
+void MoveWithRemoval(int count, int reps, double& removal, double& plain) {
+    BenchFrame frame(count);
+    HWND hwnd = frame.Open();
+    auto* first = static_cast<CachedControl*>(frame.GetControls()->front());
+    std::vector<double> withRemoval, without;
+    for (int r = 0; r < reps; ++r) {
+        const MPoint pt = GapPoint(r, count);
+        double t0 = Now();
+        SendMessageW(hwnd, WM_MOUSEMOVE, 0, At(pt));
+        double t1 = Now();
+        int index = 0;
+        for (MControl* c : *frame.GetControls())
+            if (index++ == count / 2) first->victim = c;
+        double t2 = Now();
+        SendMessageW(hwnd, WM_MOUSEMOVE, 0, At(pt));
+        double t3 = Now();
+        frame.Add(count / 2);  // back to count controls
+        without.push_back(t1 - t0);
+        withRemoval.push_back(t3 - t2);
+    }
+    removal = Median(withRemoval);
+    plain = Median(without);
+    frame.DestroyWindow();
+}
+
+// 500 windowless controls created, added, painted once and destroyed,
+// against 500 native buttons in a window; resources per painted control.
+void WindowlessAgainstNative(int reps) {
+    const int count = 500;
+    BenchFrame frame(count, false);
+    HWND hwnd = frame.Open();
+    BareWindow parent;
+    std::vector<HWND> buttons;
+    auto nativeRun = [&] {
         for (int i = 0; i < count; ++i) {
-            int col = i % (FRAME_W / CELL_W), row = i / (FRAME_W / CELL_W);
-            MRect rc(col * CELL_W, row * CELL_H, col * CELL_W + CELL_W - 4, row * CELL_H + CELL_H - 4);
-            auto* c = new CachedControl(this, 1000 + i, rc);
-            c->SetManager(GetPaintManager());
-            GetControls()->push_back(c);
+            const MRect rc = Cell(i, count);
+            buttons.push_back(CreateWindowExW(0, L"BUTTON", L"Button", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, rc.left,
+                                              rc.top, rc.Width(), rc.Height(), parent.Handle(), nullptr,
+                                              GetModuleHandleW(nullptr), nullptr));
         }
+        RedrawWindow(parent.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    };
+    auto nativeEnd = [&] {
+        for (HWND b : buttons) DestroyWindow(b);
+        buttons.clear();
+    };
+    auto oursRun = [&] {
+        for (int i = 0; i < count; ++i) frame.Add(i);
+        InvalidateRect(hwnd, nullptr, FALSE);
+        UpdateWindow(hwnd);
+    };
+    auto oursEnd = [&] { frame.Manager()->ClearControls(); };
+
+    std::vector<double> native, ours;
+    for (int r = 0; r < reps; ++r) {
+        double t0 = Now();
+        nativeRun();
+        nativeEnd();
+        double t1 = Now();
+        oursRun();
+        oursEnd();
+        double t2 = Now();
+        native.push_back(t1 - t0);
+        ours.push_back(t2 - t1);
+        Pump();
     }
-};
+    Row("500 windowless: create, add, first paint, destroy", Median(ours), "500 native BUTTON windows",
+        Median(native), "<= 0.05");
 
-double Now() {
-    static LARGE_INTEGER freq = [] { LARGE_INTEGER f; QueryPerformanceFrequency(&f); return f; }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return (double)t.QuadPart * 1e6 / (double)freq.QuadPart; // microseconds
-}
-
-template <class F>
-double PerCall(int n, F f) {
-    f(); // warm up
-    double start = Now();
-    for (int i = 0; i < n; ++i) f();
-    return (Now() - start) / n;
-}
-
-void Pump() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
-
-void Report(const char* what, double ours, const char* against, double base) {
-    printf("%-58s %9.2f us | %-34s %9.2f us | ratio %7.2f\n", what, ours, against, base, base > 0 ? ours / base : 0.0);
+    // Resources while they live, counted after the first paint.
+    auto perControl = [&](const std::function<void()>& run, const std::function<void()>& end, double& handles,
+                          double& bytes) {
+        Pump();
+        const int freeBefore = FreeGdiHandles();
+        const size_t before = CommittedPrivateBytes();
+        run();
+        Pump();
+        const size_t after = CommittedPrivateBytes();
+        const int freeAfter = FreeGdiHandles();
+        end();
+        Pump();
+        handles = (double)(freeBefore - freeAfter) / count;
+        bytes = after >= before ? (double)(after - before) / count : 0.0;
+    };
+    double oursHandles, oursBytes, nativeHandles, nativeBytes;
+    perControl(oursRun, oursEnd, oursHandles, oursBytes);
+    perControl(nativeRun, nativeEnd, nativeHandles, nativeBytes);
+    printf("%-52s %9.2f      %-34s %9.2f    %9s   %s\n", "  GDI handles per painted control", oursHandles,
+           "per native button", nativeHandles, "", "<= 2");
+    printf("%-52s %9.0f B    %-34s %9.0f B  %9s\n", "  committed private bytes per control", oursBytes,
+           "per native button", nativeBytes, "");
+    fflush(stdout);
+    frame.DestroyWindow();
 }
 
 } // namespace
@@ -89,59 +213,52 @@ int main() {
     Manager::SetInstance(GetModuleHandleW(nullptr));
     Manager::InitGdiplus();
     SetPaintPauseForBench(0);
-    {
-        BenchFrame frame;
-        frame.count = 200;
-        HWND hwnd = frame.Create(nullptr, L"bench", WS_POPUP | WS_VISIBLE, 0, MRect(0, 0, FRAME_W, FRAME_H));
-        UpdateWindow(hwnd);
-        Pump();
-        MControl* target = frame.GetControls()->front();
-        for (auto* c : *frame.GetControls())
-            if (c->GetControlID() == 1100) target = c;
-        MRect rc = target->GetRect();
-        HDC wdc = GetDC(hwnd);
-        MemorySurface copy;
-        copy.CreateCompatible(wdc, FRAME_W, FRAME_H);
+    // The pointer rests inside the windows, so mouse tracking stays armed.
+    SetCursorPos(FRAME_X + FRAME_W / 2, FRAME_Y + FRAME_H / 2);
+    const int reps = 7;
 
-        double repaint = PerCall(2000, [&] {
-            frame.OnControlUpdate(rc, 0, target);
-            UpdateWindow(hwnd);
-        });
-        double blitRect = PerCall(2000, [&] { ::BitBlt(wdc, rc.left, rc.top, rc.Width(), rc.Height(), copy.DC(), rc.left, rc.top, SRCCOPY); GdiFlush(); });
-        Report("state-only repaint of 1 of 200 controls (1280x800)", repaint, "BitBlt of the same rectangle", blitRect);
-
-        double full = PerCall(300, [&] {
-            InvalidateRect(hwnd, nullptr, FALSE);
-            UpdateWindow(hwnd);
-        });
-        double blitFull = PerCall(300, [&] { ::BitBlt(wdc, 0, 0, FRAME_W, FRAME_H, copy.DC(), 0, 0, SRCCOPY); GdiFlush(); });
-        Report("full paint, 200 cached controls, no paint pause", full, "BitBlt of the whole client", blitFull);
-        ReleaseDC(hwnd, wdc);
-        frame.DestroyWindow();
-    }
+    Header("Paint and routing (1280 x 800; library against its floor in the same run; medians)");
     {
-        BenchFrame frame;
-        frame.count = 1000;
-        HWND hwnd = frame.Create(nullptr, L"bench", WS_POPUP | WS_VISIBLE, 0, MRect(0, 0, FRAME_W, FRAME_H));
-        Pump();
-        std::vector<RECT> rects;
-        for (auto* c : *frame.GetControls()) rects.push_back(c->GetRect());
-        int i = 0;
-        double route = PerCall(5000, [&] {
-            int x = (i * 37) % FRAME_W, y = (i * 53) % FRAME_H;
-            ++i;
-            SendMessageW(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
-        });
-        volatile int hits = 0;
-        int j = 0;
-        double loop = PerCall(5000, [&] {
-            POINT pt = {(j * 37) % FRAME_W, (j * 53) % FRAME_H};
-            ++j;
-            for (const RECT& r : rects) hits = hits + (PtInRect(&r, pt) ? 1 : 0);
-        });
-        Report("WM_MOUSEMOVE routed through 1000 top-level controls", route, "PtInRect over the 1000 rectangles", loop);
-        frame.DestroyWindow();
+        const FrameFigures f = Measure(200, reps);
+        Row("state-only repaint of one 60 x 28 control among 200", f.repaint, "bare window, same rectangle",
+            f.repaintFloor, "<= 1.2");
+        Row("full paint, 200 cached controls", f.full, "bare window, whole client", f.fullFloor, "<= 2.5");
     }
+    FrameFigures byCount[3];
+    const int counts[3] = {100, 1000, 10000};
+    for (int i = 0; i < 3; ++i) byCount[i] = Measure(counts[i], i == 2 ? 5 : reps);
+    Row("WM_MOUSEMOVE routed through 1000 controls", byCount[1].route, "PtInRect loop in WM_MOUSEMOVE",
+        byCount[1].routeFloor, "<= 5");
+
+    Header("By control count");
+    char what[96];
+    for (int i = 0; i < 3; ++i) {
+        const FrameFigures& f = byCount[i];
+        snprintf(what, sizeof(what), "%5d controls: routing (one WM_MOUSEMOVE)", counts[i]);
+        Row(what, f.route, "PtInRect loop in WM_MOUSEMOVE", f.routeFloor);
+        snprintf(what, sizeof(what), "%5d controls: full paint", counts[i]);
+        Row(what, f.full, "bare window, whole client", f.fullFloor);
+        snprintf(what, sizeof(what), "%5d controls: one state-only repaint", counts[i]);
+        Row(what, f.repaint, "bare window, same rectangle", f.repaintFloor);
+        double create, createFloor, destroy, destroyFloor;
+        CreateDestroy(counts[i], i == 2 ? 5 : reps, create, createFloor, destroy, destroyFloor);
+        snprintf(what, sizeof(what), "%5d controls: create and add", counts[i]);
+        Row(what, create, "as many allocations in a list", createFloor);
+        snprintf(what, sizeof(what), "%5d controls: destroy", counts[i]);
+        Row(what, destroy, "as many frees", destroyFloor);
+    }
+
+    Header("Removal during a walk");
+    for (int count : {1000, 10000}) {
+        double removal, plain;
+        MoveWithRemoval(count, 15, removal, plain);
+        snprintf(what, sizeof(what), "%5d controls: move whose handler removes one", count);
+        Row(what, removal, "the same move, no removal", plain, count == 10000 ? "<= 1.5" : "");
+    }
+
+    Header("Windowless controls against native windows");
+    WindowlessAgainstNative(5);
+
     Manager::UnInitGdiplus();
     return 0;
 }

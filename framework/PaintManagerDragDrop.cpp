@@ -205,6 +205,8 @@ int PaintManager::InitDragDrop() {
     if (m_bDropRegistered) return 1;
     if (!m_hWnd || FAILED(RegisterDragDrop(m_hWnd, this))) return 0;
     m_bDropRegistered = 1;
+    // The formats stay with the manager: a window bound again adds none.
+    if (!m_formats.empty()) return 1;
     const CLIPFORMAT formats[] = {CF_BITMAP, CF_DIB, CF_HDROP, CF_ENHMETAFILE};
     const DWORD media[] = {TYMED_GDI, TYMED_HGLOBAL, TYMED_HGLOBAL, TYMED_ENHMF};
     for (size_t i = 0; i < sizeof(formats) / sizeof(formats[0]); ++i) {

@@ -181,6 +181,18 @@ std::set<WORD> NextGdiSlots(int count) {
     return slots;
 }
 
+int FreeGdiHandles() {
+    std::vector<HBITMAP> taken;
+    taken.reserve(70000);
+    for (;;) {
+        HBITMAP b = CreateBitmap(1, 1, 1, 1, nullptr);
+        if (!b) break;
+        taken.push_back(b);
+    }
+    for (auto it = taken.rbegin(); it != taken.rend(); ++it) DeleteObject(*it);
+    return (int)taken.size();
+}
+
 void NoticeLog::Add(UINT id, UINT code, UINT wParam, LONG lParam) {
     std::lock_guard<std::mutex> hold(m_lock);
     m_notices.push_back({id, code, wParam, lParam, GetCurrentThreadId()});

@@ -42,6 +42,9 @@ HWND CreateManagedWindow(Qelvo::PaintManager& pm, int x, int y, int w, int h, DW
 // of them taken (GetGuiResources answers 0 under Wine, so leaks are counted
 // by the slots a new object gets).
 std::set<WORD> NextGdiSlots(int count = 64);
+// How many more GDI objects the process can make now (made until one fails,
+// then freed): a count of handles where the platform's counter answers 0.
+int FreeGdiHandles();
 // Runs fn on a watchdog: fails the test (and aborts the process) after timeoutMs.
 void WithWatchdog(DWORD timeoutMs, const std::function<void()>& fn, const char* what);
 
