@@ -119,5 +119,26 @@ void ReleaseWindow(HWND hwnd, const MWindow* self, PaintManager* manager) {
     if (Alive(hwnd)) ::DestroyWindow(hwnd);
 }
 
+MRect ClientRectOf(HWND hwnd) {
+    MRect client;
+    if (Alive(hwnd)) ::GetClientRect(hwnd, &client);
+    return client;
+}
+
+LRESULT PopupCreate(HWND hwnd) {
+    ApplyToolWindowStyle(hwnd);
+    return 1;
+}
+
+LRESULT PopupNcActivate(HWND hwnd, WPARAM active) {
+    if (!active) PostClose(hwnd);
+    return 1;
+}
+
+LRESULT PopupUserClose(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+    PostClose(hwnd, wParam, lParam);
+    return 1;
+}
+
 } // namespace LibraryWindow
 } // namespace Qelvo

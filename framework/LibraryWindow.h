@@ -154,5 +154,65 @@ void RevokeDrop(HWND hwnd);
 // controls), then destroys the window.
 void ReleaseWindow(HWND hwnd, const MWindow* self, PaintManager* manager);
 
+// ----- the body shared by the popup window and the menu window -----
+// Both are captionless tool windows with an embedded paint manager that close
+// when they lose activation; W is MPopupWnd or MenuWnd, whose handlers these
+// are. A fix of either window's behaviour lands here, once.
+
+// The client rectangle of a live window; empty without one.
+MRect ClientRectOf(HWND hwnd);
+
+// WM_CREATE: makes the window a captionless tool window; 1.
+LRESULT PopupCreate(HWND hwnd);
+
+// WM_NCACTIVATE: losing activation (active FALSE) posts WM_CLOSE (0, 0); 1.
+LRESULT PopupNcActivate(HWND hwnd, WPARAM active);
+
+// WM_USERCLOSEWINDOW: posts WM_CLOSE with the same wParam and lParam; 1.
+LRESULT PopupUserClose(HWND hwnd, WPARAM wParam, LPARAM lParam);
+
+// The window's map (CallHandlers), the drop registration revoked at
+// WM_DESTROY, then the paint manager and the previous procedure (PassOn).
+template <class W>
+LRESULT PopupWindowMessage(W& w, WNDPROC previous, UINT msg, WPARAM wParam, LPARAM lParam) {
+    LRESULT answer = 0;
+    if (CallHandlers<MAP_BASIC>(w, msg, wParam, lParam, answer)) return answer;
+    if (msg == WM_DESTROY) RevokeDrop(w.GetSafeHwnd());
+    return PassOn(*w.GetPaintManager(), previous, w.GetSafeHwnd(), msg, wParam, lParam);
+}
+
+// Binds the paint manager with its window drag off (a press in the caption
+// rectangle does not move the window), then InitUI with the client
+// rectangle; TRUE.
+template <class W>
+BOOL PopupInitDialog(W& w) {
+    BindPaintManager(*w.GetPaintManager(), w.GetSafeHwnd(), &w);
+    w.GetPaintManager()->EnableWndDrag(0);
+    w.InitUI(ClientRectOf(w.GetSafeHwnd()));
+    return TRUE;
+}
+
+// UISize with the client rectangle, then the whole client area repainted
+// without erasing; 0.
+template <class W>
+LRESULT PopupSize(W& w) {
+    const HWND hwnd = w.GetSafeHwnd();
+    w.UISize(ClientRectOf(hwnd));
+    if (hwnd && ::IsWindow(hwnd)) ::InvalidateRect(hwnd, nullptr, FALSE);
+    return 0;
+}
+
+// Raises the window and re-sends its move and size (RaiseAndResend), then
+// OnSize; the nested WM_WINDOWPOSCHANGED this causes is ignored (running is
+// the window's re-entry flag); 1.
+template <class W>
+LRESULT PopupWindowPosChanged(W& w, int& running, WINDOWPOS* pos) {
+    ReentryGuard guard(running);
+    if (guard.Reentered() || !pos) return 1;
+    RaiseAndResend(w.GetSafeHwnd(), pos);
+    w.OnSize(0, pos->cx, pos->cy);
+    return 1;
+}
+
 } // namespace LibraryWindow
 } // namespace Qelvo

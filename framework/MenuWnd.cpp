@@ -111,22 +111,10 @@ int MenuWnd::CloseLiveMenu(MenuWnd* menu) {
 // --- MWindow ---
 
 LRESULT MenuWnd::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
-    LRESULT answer = 0;
-    if (LibraryWindow::CallHandlers<LibraryWindow::MAP_BASIC>(*this, msg, wParam, lParam, answer)) return answer;
-    if (msg == WM_DESTROY) LibraryWindow::RevokeDrop(m_hWnd);
-    return LibraryWindow::PassOn(m_paintManager, m_pPrevProc, m_hWnd, msg, wParam, lParam);
+    return LibraryWindow::PopupWindowMessage(*this, m_pPrevProc, msg, wParam, lParam);
 }
 
-BOOL MenuWnd::PreTranslateMessage(MSG*) { return FALSE; }
-
-BOOL MenuWnd::OnInitDialog() {
-    LibraryWindow::BindPaintManager(m_paintManager, m_hWnd, this);
-    m_paintManager.EnableWndDrag(0);
-    MRect client;
-    if (IsWindowAlive()) ::GetClientRect(m_hWnd, &client);
-    InitUI(client);
-    return TRUE;
-}
+BOOL MenuWnd::OnInitDialog() { return LibraryWindow::PopupInitDialog(*this); }
 
 // --- menu virtuals ---
 
@@ -184,75 +172,24 @@ LRESULT MenuWnd::OnMessage(UINT id, UINT code, WPARAM wParam, LPARAM) {
 }
 
 LRESULT MenuWnd::OnUserCloseWindow(WPARAM wParam, LPARAM lParam) {
-    LibraryWindow::PostClose(m_hWnd, wParam, lParam);
-    return 1;
+    return LibraryWindow::PopupUserClose(m_hWnd, wParam, lParam);
 }
 
 void MenuWnd::CloseWindow() { LibraryWindow::PostClose(m_hWnd); }
 
-LRESULT MenuWnd::OnCreate(CREATESTRUCT*) {
-    LibraryWindow::ApplyToolWindowStyle(m_hWnd);
-    return 1;
-}
+LRESULT MenuWnd::OnCreate(CREATESTRUCT*) { return LibraryWindow::PopupCreate(m_hWnd); }
 
-LRESULT MenuWnd::OnSize(UINT, int, int) {
-    MRect client;
-    if (IsWindowAlive()) ::GetClientRect(m_hWnd, &client);
-    UISize(client);
-    if (IsWindowAlive()) ::InvalidateRect(m_hWnd, nullptr, FALSE);
-    return 0;
-}
+LRESULT MenuWnd::OnSize(UINT, int, int) { return LibraryWindow::PopupSize(*this); }
 
-LRESULT MenuWnd::OnMouseMove(UINT, MPoint) { return 0; }
-LRESULT MenuWnd::OnMouseLeave(WPARAM, LPARAM) { return 0; }
-LRESULT MenuWnd::OnMouseHover(WPARAM, LPARAM) { return 0; }
-LRESULT MenuWnd::OnMouseWheel(UINT, short, MPoint) { return 0; }
-LRESULT MenuWnd::OnLButtonDown(UINT, MPoint) { return 0; }
-LRESULT MenuWnd::OnLButtonUp(UINT, MPoint) { return 0; }
-LRESULT MenuWnd::OnLButtonDblClk(UINT, MPoint) { return 0; }
-LRESULT MenuWnd::OnRButtonDown(UINT, MPoint) { return 0; }
-LRESULT MenuWnd::OnRButtonUp(UINT, MPoint) { return 0; }
-LRESULT MenuWnd::OnRButtonDblClk(UINT, MPoint) { return 0; }
-LRESULT MenuWnd::OnKeyDown(UINT, UINT, UINT) { return 0; }
-LRESULT MenuWnd::OnNcHitTest(MPoint) { return 0; }
-LRESULT MenuWnd::OnGetMinMaxInfo(MINMAXINFO*) { return 0; }
-LRESULT MenuWnd::OnNcCalcSize(WPARAM, LPARAM) { return 0; }
-
-LRESULT MenuWnd::OnNcActivate(WPARAM active) {
-    if (!active) LibraryWindow::PostClose(m_hWnd);
-    return 1;
-}
-
-LRESULT MenuWnd::OnWindowPosChanging(WINDOWPOS*) { return 0; }
+LRESULT MenuWnd::OnNcActivate(WPARAM active) { return LibraryWindow::PopupNcActivate(m_hWnd, active); }
 
 LRESULT MenuWnd::OnWindowPosChanged(WINDOWPOS* pos) {
-    LibraryWindow::ReentryGuard guard(m_bPosChanging);
-    if (guard.Reentered() || !pos) return 1;
-    LibraryWindow::RaiseAndResend(m_hWnd, pos);
-    OnSize(0, pos->cx, pos->cy);
-    return 1;
+    return LibraryWindow::PopupWindowPosChanged(*this, m_bPosChanging, pos);
 }
-
-LRESULT MenuWnd::OnPaint() { return 0; }
-void MenuWnd::OnTimer(UINT) {}
-LRESULT MenuWnd::OnNcPaint(HRGN) { return 0; }
-LRESULT MenuWnd::OnClose() { return 1; }
 
 LRESULT MenuWnd::PostNcDestroy() {
     delete this;
     return 1;
-}
-
-LRESULT MenuWnd::OnDestroy() { return 0; }
-
-// --- MObject ---
-
-LRESULT MenuWnd::OnBaseMessage(UINT id, UINT code, UINT wParam, LONG lParam) {
-    return OnMessage(id, code, wParam, lParam);
-}
-
-LRESULT MenuWnd::OnControlUpdate(MRect rect, int flag, MControl* control) {
-    return m_paintManager.OnControlUpdate(rect, flag, control);
 }
 
 // --- building and showing ---
@@ -379,22 +316,7 @@ LRESULT MenuWnd::SendMessageToParent(UINT, UINT code, WPARAM wParam, LPARAM lPar
     return 1;
 }
 
-// --- forwarders ---
-
-MControl* MenuWnd::CreateArea(LPCWSTR className, UINT id, MRect rect, LPCWSTR text, int a, int b) {
-    return m_paintManager.CreateControl(0, this, className, id, rect, text, a, b);
-}
-
-MControl* MenuWnd::CreateControl(LPCWSTR className, UINT id, MRect rect, LPCWSTR text, int a, int b) {
-    return m_paintManager.CreateControl(1, this, className, id, rect, text, a, b);
-}
-
-MControl* MenuWnd::GetControl(UINT id) { return m_paintManager.GetControl(id); }
-int MenuWnd::LoadBKImage(MString path) { return m_paintManager.LoadBKImage(path); }
-int MenuWnd::LoadBKImage(UINT id, MString type) { return m_paintManager.LoadBKImage(id, type); }
-void MenuWnd::SetBackMode(enumBackMode mode, int corner) { m_paintManager.SetBackMode(mode, corner); }
-void MenuWnd::SetScrollResID(UINT v, UINT h) { m_paintManager.SetScrollResID(v, h); }
-void MenuWnd::SetLayeredWindow(int layered) { m_paintManager.SetLayeredWindow(layered); }
+// --- window setup ---
 
 void MenuWnd::SetupBackTranslucent() { LibraryWindow::ApplyTranslucency(*this, m_nAlpha, m_crColorKey); }
 

@@ -57,7 +57,7 @@ public:
     // The menu's message map, then the paint manager, then DefWindowProcW.
     LRESULT OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     // 0: nothing is pre-translated.
-    BOOL PreTranslateMessage(MSG* msg) override;
+    BOOL PreTranslateMessage(MSG* msg) override { return FALSE; }
     // Binds the paint manager (window drag off) and calls InitUI; 1.
     BOOL OnInitDialog() override;
 
@@ -79,39 +79,43 @@ public:
     // UISize with the client rectangle, then repaints the client area; 0.
     virtual LRESULT OnSize(UINT type, int cx, int cy);
     // The handlers below without a note do nothing and answer 0.
-    virtual LRESULT OnMouseMove(UINT flags, MPoint pt);
-    virtual LRESULT OnMouseLeave(WPARAM wParam, LPARAM lParam);
-    virtual LRESULT OnMouseHover(WPARAM wParam, LPARAM lParam);
-    virtual LRESULT OnMouseWheel(UINT keys, short delta, MPoint pt);
-    virtual LRESULT OnLButtonDown(UINT flags, MPoint pt);
-    virtual LRESULT OnLButtonUp(UINT flags, MPoint pt);
-    virtual LRESULT OnLButtonDblClk(UINT flags, MPoint pt);
-    virtual LRESULT OnRButtonDown(UINT flags, MPoint pt);
-    virtual LRESULT OnRButtonUp(UINT flags, MPoint pt);
-    virtual LRESULT OnRButtonDblClk(UINT flags, MPoint pt);
-    virtual LRESULT OnKeyDown(UINT key, UINT count, UINT flags);
-    virtual LRESULT OnNcHitTest(MPoint pt);
-    virtual LRESULT OnGetMinMaxInfo(MINMAXINFO* info);
-    virtual LRESULT OnNcCalcSize(WPARAM wParam, LPARAM lParam);
+    virtual LRESULT OnMouseMove(UINT flags, MPoint pt) { return 0; }
+    virtual LRESULT OnMouseLeave(WPARAM wParam, LPARAM lParam) { return 0; }
+    virtual LRESULT OnMouseHover(WPARAM wParam, LPARAM lParam) { return 0; }
+    virtual LRESULT OnMouseWheel(UINT keys, short delta, MPoint pt) { return 0; }
+    virtual LRESULT OnLButtonDown(UINT flags, MPoint pt) { return 0; }
+    virtual LRESULT OnLButtonUp(UINT flags, MPoint pt) { return 0; }
+    virtual LRESULT OnLButtonDblClk(UINT flags, MPoint pt) { return 0; }
+    virtual LRESULT OnRButtonDown(UINT flags, MPoint pt) { return 0; }
+    virtual LRESULT OnRButtonUp(UINT flags, MPoint pt) { return 0; }
+    virtual LRESULT OnRButtonDblClk(UINT flags, MPoint pt) { return 0; }
+    virtual LRESULT OnKeyDown(UINT key, UINT count, UINT flags) { return 0; }
+    virtual LRESULT OnNcHitTest(MPoint pt) { return 0; }
+    virtual LRESULT OnGetMinMaxInfo(MINMAXINFO* info) { return 0; }
+    virtual LRESULT OnNcCalcSize(WPARAM wParam, LPARAM lParam) { return 0; }
     // Losing activation posts WM_CLOSE (0, 0); 1.
     virtual LRESULT OnNcActivate(WPARAM active);
-    virtual LRESULT OnWindowPosChanging(WINDOWPOS* pos);
+    virtual LRESULT OnWindowPosChanging(WINDOWPOS* pos) { return 0; }
     // Raises the menu, recalculates its frame and re-sends its move and size; 1.
     virtual LRESULT OnWindowPosChanged(WINDOWPOS* pos);
-    virtual LRESULT OnPaint();
-    virtual void OnTimer(UINT id);
-    virtual LRESULT OnNcPaint(HRGN region);
+    virtual LRESULT OnPaint() { return 0; }
+    virtual void OnTimer(UINT id) {}
+    virtual LRESULT OnNcPaint(HRGN region) { return 0; }
     // 1; WM_CLOSE then ends in DefWindowProcW, which destroys the window.
-    virtual LRESULT OnClose();
+    virtual LRESULT OnClose() { return 1; }
     // Deletes the menu object; 1. Nothing in the library calls it.
     virtual LRESULT PostNcDestroy();
-    virtual LRESULT OnDestroy();
+    virtual LRESULT OnDestroy() { return 0; }
 
     // --- MObject ---
     // Passes an item's notification to OnMessage.
-    LRESULT OnBaseMessage(UINT id, UINT code, UINT wParam, LONG lParam) override;
+    LRESULT OnBaseMessage(UINT id, UINT code, UINT wParam, LONG lParam) override {
+        return OnMessage(id, code, wParam, lParam);
+    }
     // Passes a repaint request to the paint manager.
-    LRESULT OnControlUpdate(MRect rect, int flag, MControl* control) override;
+    LRESULT OnControlUpdate(MRect rect, int flag, MControl* control) override {
+        return m_paintManager.OnControlUpdate(rect, flag, control);
+    }
 
     // --- building and showing ---
     // White menu with a light border, of this width, at pt (screen); 1 when a window exists.
@@ -146,21 +150,27 @@ public:
 
     // --- forwarders to the paint manager ---
     // Creates an area (kind 0) with this menu as parent.
-    MControl* CreateArea(LPCWSTR className, UINT id, MRect rect, LPCWSTR text, int a, int b);
+    MControl* CreateArea(LPCWSTR className, UINT id, MRect rect, LPCWSTR text, int a, int b) {
+        return m_paintManager.CreateControl(0, this, className, id, rect, text, a, b);
+    }
     // Creates a control (kind 1) with this menu as parent.
-    MControl* CreateControl(LPCWSTR className, UINT id, MRect rect, LPCWSTR text, int a, int b);
+    MControl* CreateControl(LPCWSTR className, UINT id, MRect rect, LPCWSTR text, int a, int b) {
+        return m_paintManager.CreateControl(1, this, className, id, rect, text, a, b);
+    }
     // The control with this id, or null.
-    MControl* GetControl(UINT id);
+    MControl* GetControl(UINT id) { return m_paintManager.GetControl(id); }
     // Loads the background image from the skin folder; 0 on failure.
-    int LoadBKImage(MString path);
+    int LoadBKImage(MString path) { return m_paintManager.LoadBKImage(path); }
     // Loads the background image from the host's resources; 0 on failure.
-    int LoadBKImage(UINT id, MString type);
+    int LoadBKImage(UINT id, MString type) { return m_paintManager.LoadBKImage(id, type); }
     // The background image's drawing mode and corner.
-    void SetBackMode(enumBackMode mode, int corner);
+    void SetBackMode(enumBackMode mode, int corner) { m_paintManager.SetBackMode(mode, corner); }
     // The scroll-bar image resources of the menu's panels.
-    void SetScrollResID(UINT vertical, UINT horizontal);
+    void SetScrollResID(UINT vertical, UINT horizontal) {
+        m_paintManager.SetScrollResID(vertical, horizontal);
+    }
     // The paint manager's layered flag.
-    void SetLayeredWindow(int layered);
+    void SetLayeredWindow(int layered) { m_paintManager.SetLayeredWindow(layered); }
     // Applies the alpha, else the colour key, as a layered window.
     void SetupBackTranslucent();
     // Gives the window a rounded region of its size.
