@@ -26,4 +26,8 @@ constexpr int OVERLAY_ALPHA_FULL = 255;
 // unless changed), so a benchmark can measure painting without it.
 QELVO_API void SetPaintPauseForBench(DWORD ms);
 
+// Test hook: how many multimedia ticks of all windows skipped their turn
+// because another thread was waiting for the window's control lock.
+QELVO_API LONG MTimerSkippedTurns();
+
 } // namespace Qelvo

@@ -21,6 +21,9 @@ constexpr RECT TOOLTIP_MARGINS = {2, 3, 0, 0};
 
 bool WindowAlive(HWND hwnd) { return hwnd && ::IsWindow(hwnd); }
 
+// Multimedia ticks that gave their turn to a waiting thread, for the tests.
+volatile LONG s_skippedTickTurns = 0;
+
 // The description of the window's single tool.
 TOOLINFOW ToolInfo(HWND owner, UINT flags, LPCWSTR text) {
     TOOLINFOW ti = {};
@@ -187,6 +190,8 @@ void PaintManager::OnOverlayTimer(UINT id) {
 
 // ===== multimedia ticks =====
 
+LONG MTimerSkippedTurns() { return s_skippedTickTurns; }
+
 bool PaintManager::DeferMTimerCall(int op, UINT value) {
     if (!m_csControls.IsHeldByCaller()) return false;
     // The caller holds the control lock, so the list is ours to change.
@@ -257,6 +262,16 @@ int PaintManager::DeleteTimer(MControl* control) {
 
 void PaintManager::OnMTimer(UINT id) {
     if (id == 0 || id != m_uMTimerId) return;
+    // The window's thread goes first. A timer thread whose handlers fill most
+    // of the period would otherwise take the lock again the moment it lets it
+    // go, and the window's thread could wait for seconds: a tick that finds
+    // another thread waiting for (or taking) the control lock or the tick
+    // list's lets it have them and skips its turn; the next period runs as
+    // usual.
+    if (m_csControls.IsWanted() || m_csMTimer.IsWanted()) {
+        InterlockedIncrement(&s_skippedTickTurns);
+        return;
+    }
     // Same order as the router: the control lock first, so removals on the
     // user-interface thread wait for the tick and deletions made by a
     // handler wait until the walk is over.

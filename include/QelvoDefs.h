@@ -25,6 +25,8 @@
 //   1. PaintManager control lock: the window's outer lock. The router holds
 //      it while a control handles a message, and the multimedia tick takes it
 //      before anything else, so both walk the control trees in one order.
+//      A tick that finds another thread taking this lock (or lock 2) skips
+//      its turn, so the window's thread waits at most one tick's work.
 //   2. PaintManager multimedia-tick lock.
 //   3. PaintManager area lock.
 //   4. Control child locks, parent before child (areas lock, then controls

@@ -21,18 +21,26 @@ inline BITMAPINFO Argb32BitmapInfo(int cx, int cy) {
 // A recursive critical section, initialised at construction, deleted at destruction.
 class CriticalSection {
 public:
-    CriticalSection() { InitializeCriticalSection(&m_cs); }
+    CriticalSection() : m_wanted(0) { InitializeCriticalSection(&m_cs); }
     ~CriticalSection() { DeleteCriticalSection(&m_cs); }
     CriticalSection(const CriticalSection&) = delete;
     CriticalSection& operator=(const CriticalSection&) = delete;
     // Takes the lock (again, on the thread that holds it).
-    void Enter() { EnterCriticalSection(&m_cs); }
+    void Enter() {
+        InterlockedIncrement(&m_wanted);
+        EnterCriticalSection(&m_cs);
+        InterlockedDecrement(&m_wanted);
+    }
+    // True while some thread is inside Enter: waiting for the lock or about
+    // to hold it (a multimedia tick gives such a thread its turn).
+    bool IsWanted() const { return m_wanted != 0; }
     // Gives one Enter back.
     void Leave() { LeaveCriticalSection(&m_cs); }
     // True when the calling thread holds the lock (for assertions and tests).
     bool IsHeldByCaller() const { return (DWORD)(DWORD_PTR)m_cs.OwningThread == GetCurrentThreadId(); }
 private:
     CRITICAL_SECTION m_cs;
+    volatile LONG m_wanted;  // threads inside Enter
 };
 
 // Holds a critical section for one scope.

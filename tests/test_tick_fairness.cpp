@@ -1,0 +1,172 @@
+// The window's thread against multimedia ticks that leave it little room: a
+// 1 ms tick whose handler works for a whole period, and 40 controls that ask
+// for a repaint on every 1 ms tick. Meanwhile the window's thread adds
+// controls through the factory, removes them and handles its messages for
+// 10 s. No single step may wait long for the control lock, and the ticks
+// keep arriving.
+#include "TestSupport.h"
+#include "PaintInternals.h"
+#include <gtest/gtest.h>
+#include <atomic>
+#include <memory>
+#include <vector>
+
+using namespace Qelvo;
+using namespace QelvoTest;
+
+namespace {
+
+constexpr DWORD kRunMs = 10000;
+constexpr double kWorstStepMs = 50.0;
+constexpr int kMinTicksPerSecond = 100;
+
+double NowMs() {
+    static LARGE_INTEGER frequency = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return f;
+    }();
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    return (double)now.QuadPart * 1000.0 / (double)frequency.QuadPart;
+}
+
+// A ticking control: works busyMs on each tick and/or asks for a repaint.
+struct TickingControl : MControl {
+    std::atomic<int> ticks{0};
+    double busyMs;
+    bool repaint;
+    TickingControl(MObject* parent, UINT id, MRect rect, double busy, bool repaints)
+        : MControl(parent, id, rect, 1, 1, 1), busyMs(busy), repaint(repaints) {
+        SetRunTimer(1);
+    }
+    int DrawControl(HDC& hdc, MRect) override {
+        FillRect(hdc, &m_rcControl, (HBRUSH)GetStockObject(GRAY_BRUSH));
+        return 1;
+    }
+    int OnControlTimer() override {
+        ++ticks;
+        if (busyMs > 0) {
+            const double end = NowMs() + busyMs;
+            while (NowMs() < end) {
+            }
+        }
+        if (repaint) UpdateControl(1, 0);
+        return 1;
+    }
+};
+
+struct Manager : PaintManager {
+    void AddControl(MControl* c) {
+        c->SetManager(this);
+        Lock lock(m_csControls);
+        m_controls.push_back(c);
+    }
+};
+
+struct FrameParent : MObject {
+    PaintManager* pm;
+    explicit FrameParent(PaintManager* p) : pm(p) {}
+    LPCWSTR GetClassNameW() const override { return L"MDialog"; }
+    LRESULT OnControlUpdate(MRect rect, int flag, MControl* control) override {
+        return pm->OnControlUpdate(rect, flag, control);
+    }
+};
+
+struct LoadResult {
+    double worstStepMs = 0;
+    int steps = 0;
+    int fewestTicks = 0;
+    LONG skipped = 0;
+};
+
+// Runs the window's side for kRunMs against controls ticking at 1 ms.
+LoadResult RunLoad(int controls, double busyMs, bool repaint) {
+    LoadResult result;
+    Manager pm;
+    FrameParent frame(&pm);
+    HWND hwnd = CreateManagedWindow(pm, 40, 40, 400, 300);
+    std::vector<TickingControl*> ticking;
+    for (int i = 0; i < controls; ++i) {
+        auto* c = new TickingControl(&frame, 100 + i, MRect(5 * (i % 40), 5 * (i / 40), 5 * (i % 40) + 30, 40), busyMs,
+                                     repaint);
+        pm.AddControl(c);
+        pm.AddMTimer(c);
+        ticking.push_back(c);
+    }
+    const LONG skippedBefore = MTimerSkippedTurns();
+    pm.SetMTimer(1);
+    const double start = NowMs();
+    std::vector<MControl*> made;
+    // Each call the window's thread makes is one step: a control made, one
+    // removed, one message handled.
+    auto step = [&](auto&& fn) {
+        const double stepStart = NowMs();
+        fn();
+        const double took = NowMs() - stepStart;
+        if (took > result.worstStepMs) result.worstStepMs = took;
+        ++result.steps;
+    };
+    while (NowMs() - start < kRunMs) {
+        step([&] {
+            if (MControl* item = pm.CreateControl(1, &frame, L"MenuItem", 900 + result.steps % 50,
+                                                  MRect(0, 0, 80, 20), L"item", 1, 1))
+                made.push_back(item);
+        });
+        if (made.size() > 8) {
+            step([&] { pm.RemoveControl(made.front()); });
+            made.erase(made.begin());
+        }
+        MSG msg;
+        for (int i = 0; i < 5 && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
+            step([&] {
+                TranslateMessage(&msg);
+                DispatchMessageW(&msg);
+            });
+        }
+    }
+    const double elapsed = NowMs() - start;
+    pm.KillMTimer();
+    result.skipped = MTimerSkippedTurns() - skippedBefore;
+    result.fewestTicks = ticking.empty() ? 0 : ticking.front()->ticks.load();
+    for (TickingControl* c : ticking)
+        if (c->ticks < result.fewestTicks) result.fewestTicks = c->ticks;
+    // Ticks per second over the whole run, for the check below.
+    result.fewestTicks = (int)(result.fewestTicks * 1000.0 / elapsed);
+    for (TickingControl* c : ticking) pm.DeleteTimer(c);
+    DestroyWindow(hwnd);
+    return result;
+}
+
+void Report(const char* name, const LoadResult& r) {
+    printf("%s: %d steps, worst step %.1f ms, fewest ticks %d per second, %ld turns skipped\n", name, r.steps,
+           r.worstStepMs, r.fewestTicks, (long)r.skipped);
+}
+
+} // namespace
+
+class TickFairness : public testing::Test {
+protected:
+    void SetUp() override { SetPaintPauseForBench(0); }
+    void TearDown() override { SetPaintPauseForBench(DEFAULT_PAINT_PAUSE_MS); }
+};
+
+TEST_F(TickFairness, OneHandlerWorkingAWholePeriod) {
+    WithWatchdog(60000, [] {
+        const LoadResult r = RunLoad(1, 1.0, false);
+        Report("one 1 ms handler on a 1 ms tick", r);
+        EXPECT_LT(r.worstStepMs, kWorstStepMs);
+        EXPECT_GE(r.fewestTicks, kMinTicksPerSecond);
+        EXPECT_GT(r.steps, 100);
+    }, "a slow handler on a fast tick");
+}
+
+TEST_F(TickFairness, FortyControlsRepaintingOnEveryTick) {
+    WithWatchdog(60000, [] {
+        const LoadResult r = RunLoad(40, 0.0, true);
+        Report("40 controls repainting on a 1 ms tick", r);
+        EXPECT_LT(r.worstStepMs, kWorstStepMs);
+        EXPECT_GE(r.fewestTicks, kMinTicksPerSecond);
+        EXPECT_GT(r.steps, 100);
+    }, "forty repainting controls on a fast tick");
+}
