@@ -74,8 +74,8 @@ const ControlFactoryEntry kControlClasses[] = {
     {L"MTabCtrl", BOTH, nullptr},
 
     // MakeTextAB: (text, a, b).
-    {L"MButton", BOTH, nullptr},
-    {L"CImageButton", BOTH, nullptr},
+    {L"MButton", BOTH, &MakeTextAB<MButton>},
+    {L"CImageButton", BOTH, &MakeTextAB<CImageButton>},
     {L"CTextButton", BOTH, nullptr},
     {L"CCheckButton", BOTH, nullptr},
     {L"CRadioButton", BOTH, nullptr},

@@ -27,3 +27,4 @@
 #include "PolledDrag.h"
 #include "Text.h"
 #include "Colour.h"
+#include "Buttons.h"

@@ -33,7 +33,7 @@ const Expected kExpected[] = {
     {L"CColorButton", BOTH, nullptr}, {L"MSpinButton", BOTH, nullptr}, {L"CSpinButton", BOTH, nullptr},
     {L"CSwitchButton", BOTH, nullptr}, {L"MComboBox", BOTH, nullptr}, {L"MTabCtrl", BOTH, nullptr},
     // Text and two integers.
-    {L"MButton", BOTH, nullptr}, {L"CImageButton", BOTH, nullptr}, {L"CTextButton", BOTH, nullptr},
+    {L"MButton", BOTH, &IsA<MButton>}, {L"CImageButton", BOTH, &IsA<CImageButton>}, {L"CTextButton", BOTH, nullptr},
     {L"CCheckButton", BOTH, nullptr}, {L"CRadioButton", BOTH, nullptr}, {L"CSelectButton", BOTH, nullptr},
     {L"CIconButton", BOTH, nullptr}, {L"CTimerButton", BOTH, nullptr}, {L"CHelpButton", BOTH, nullptr},
     {L"MEdit", BOTH, nullptr}, {L"MRichEdit", BOTH, nullptr}, {L"MEditEx", BOTH, nullptr},
