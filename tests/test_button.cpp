@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <functional>
 #include <memory>
+#include <set>
 #include <vector>
 
 using namespace Qelvo;
@@ -341,7 +342,7 @@ TEST(MButtonResources, NoGdiLeakOverManyButtons) {
         }
     };
     round();
-    const DWORD before = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
-    for (int i = 0; i < 5; ++i) round();
-    EXPECT_LE(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), before + 2);
+    const std::set<WORD> before = NextGdiSlots();
+    for (int i = 0; i < 3; ++i) round();
+    EXPECT_EQ(before, NextGdiSlots());
 }
