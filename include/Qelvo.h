@@ -19,6 +19,7 @@
 #include "MScroll.h"
 #include "MPanel.h"
 #include "MAirBladder.h"
+#include "DeviceAssign.h"
 #include "LoadingWnd.h"
 #include "MPopupWnd.h"
 #include "MenuItem.h"

@@ -41,7 +41,7 @@ const Expected kExpected[] = {
     {L"MTabLayout", BOTH, nullptr}, {L"MListBox", BOTH, nullptr}, {L"DListBox", BOTH, nullptr},
     {L"MPalette", BOTH, &IsA<MPalette>}, {L"CColorPalette", BOTH, nullptr}, {L"CColorSelect", BOTH, nullptr},
     {L"EmojiControl", BOTH, nullptr}, {L"MacroList", PANEL, nullptr}, {L"CRecordList", PANEL, nullptr},
-    {L"DPIControl", PANEL, nullptr}, {L"MouseKeyCtrl", PANEL, nullptr}, {L"MouseCtrl", PANEL, nullptr},
+    {L"DPIControl", PANEL, nullptr}, {L"MouseKeyCtrl", PANEL, &IsA<MouseKeyCtrl>}, {L"MouseCtrl", PANEL, &IsA<MouseCtrl>},
     {L"PaletteBar", PANEL, nullptr}, {L"NumberEdit", PANEL, nullptr}, {L"NumberEdit2", PANEL, nullptr},
     // Integer and 1.
     {L"CArea", BOTH, &IsA<CArea>}, {L"CirclePalette", BOTH, nullptr}, {L"CComboBoxList", FRAME, nullptr},
