@@ -386,8 +386,5 @@ TEST(DeviceAssign, MadeAndDeletedInLoopsLeakNoGdiObjects) {
         mouse.AddItem(MString(L"Button"), 1, 1, POINT{10, 50}, POINT{60, 50});
         canvas.Draw(mouse);
     };
-    round();
-    const DWORD before = GdiCount();
-    for (int i = 0; i < 40; ++i) round();
-    EXPECT_LE(GdiCount(), before + 2);
+    EXPECT_TRUE(LeavesNoGdiObjects(round));
 }

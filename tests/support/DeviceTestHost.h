@@ -1,9 +1,10 @@
 // Hosts for the device-control tests: a frame with one bound plain panel
 // (the panel factory makes the panel-only classes), mouse messages sent to
 // it, the window tooltip's text, an off-screen canvas to draw a control into,
-// and the process's GDI object count.
+// and a leak check by the GDI slots new objects take.
 #pragma once
 #include "TestSupport.h"
+#include <set>
 #include <string>
 
 namespace QelvoTest {
@@ -101,7 +102,19 @@ struct Canvas {
     }
 };
 
-// GDI objects the process holds now.
-inline DWORD GdiCount() { return GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS); }
+// Runs round until the process's GDI slots settle (first uses of system
+// objects), then rounds more times: true when no slot stays taken.
+template <class Fn>
+bool LeavesNoGdiObjects(Fn round, int rounds = 30) {
+    std::set<WORD> settled = NextGdiSlots(64);
+    for (int i = 0; i < 5; ++i) {
+        round();
+        std::set<WORD> now = NextGdiSlots(64);
+        if (now == settled) break;
+        settled = now;
+    }
+    for (int i = 0; i < rounds; ++i) round();
+    return NextGdiSlots(64) == settled;
+}
 
 } // namespace QelvoTest
