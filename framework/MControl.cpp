@@ -47,91 +47,6 @@ void LogUnlink(const std::list<MControl*>* list, MControl* control) {
     __atomic_store_n(&g_unlinkEpoch, (LONG)next, __ATOMIC_RELEASE);
 }
 
-// What one walk has learnt about its list since it began.
-class UnlinkWatch {
-public:
-    explicit UnlinkWatch(const std::list<MControl*>& list) : m_list(list), m_seen(LoadEpoch()) {}
-    // True when control is no longer an entry of the list.
-    bool Gone(MControl* control) {
-        if (LoadEpoch() != m_seen) CatchUp();
-        if (m_allGone) return true;
-        if (m_checked && !m_members.count(control)) return true;
-        if (m_few.empty()) return false;
-        if (m_many.empty()) return std::find(m_few.begin(), m_few.end(), control) != m_few.end();
-        return m_many.count(control) != 0;
-    }
-    // True once the whole list was emptied: nothing later is live.
-    bool AllGone() const { return m_allGone; }
-
-private:
-    void CatchUp() {
-        bool lost = false;
-        {
-            Lock lock(UnlinkLogLock());
-            const DWORD now = LoadEpoch();
-            if (now - m_seen > UNLINK_LOG_SIZE) {
-                lost = true;  // the ring moved on: what left is unknown
-            } else {
-                for (DWORD seq = m_seen + 1; seq != now + 1; ++seq) {
-                    const UnlinkEntry& e = g_unlinkLog[seq & (UNLINK_LOG_SIZE - 1)];
-                    if (e.list != &m_list && e.list != ANY_LIST) continue;
-                    if (!e.control) {
-                        if (e.list) m_allGone = true;
-                        else lost = true;
-                    } else {
-                        Add(e.control);
-                    }
-                }
-            }
-            m_seen = now;
-        }
-        // The list as it is now answers for what came before; the entries
-        // read later keep counting on top of it.
-        if (lost) {
-            m_members.clear();
-            m_members.insert(m_list.begin(), m_list.end());
-            m_checked = true;
-        }
-    }
-    void Add(MControl* control) {
-        if (m_many.empty() && m_few.size() < FEW_GONE) {
-            m_few.push_back(control);
-            return;
-        }
-        if (m_many.empty()) m_many.insert(m_few.begin(), m_few.end());
-        m_many.insert(control);
-    }
-
-    const std::list<MControl*>& m_list;
-    DWORD m_seen;
-    bool m_allGone = false;
-    bool m_checked = false;
-    std::unordered_set<MControl*> m_members;
-    std::vector<MControl*> m_few;
-    std::unordered_set<MControl*> m_many;
-};
-
-// The entries of a list at the start of a walk; short lists stay on the stack.
-class Snapshot {
-public:
-    explicit Snapshot(const std::list<MControl*>& list) : m_size(list.size()) {
-        MControl** out = m_local;
-        if (m_size > LOCAL) {
-            m_heap.assign(list.begin(), list.end());
-            return;
-        }
-        for (MControl* c : list) *out++ = c;
-    }
-    size_t Size() const { return m_size; }
-    MControl* operator[](size_t i) const { return m_size > LOCAL ? m_heap[i] : m_local[i]; }
-
-private:
-    static constexpr size_t LOCAL = 32;
-    size_t m_size;
-    MControl* m_local[LOCAL];
-    std::vector<MControl*> m_heap;
-};
-
 } // namespace
 
 LONG MControl::GetUnlinkEpoch() { return (LONG)LoadEpoch(); }
@@ -142,20 +57,76 @@ void MControl::NoteUnlink(const std::list<MControl*>* list, MControl* control) {
     LogUnlink(list, control);
 }
 
-bool MControl::WalkList(std::list<MControl*>& list, bool (*visit)(void*, MControl*), void* context) {
-    if (list.empty()) return false;
-    const Snapshot snapshot(list);
-    UnlinkWatch watch(list);
-    for (size_t i = 0; i < snapshot.Size(); ++i) {
-        MControl* control = snapshot[i];
-        if (!control) continue;
-        if (watch.Gone(control)) {
-            if (watch.AllGone()) break;
-            continue;
+// ===== SnapshotWalk =====
+
+struct SnapshotWalk::Learnt {
+    std::vector<MControl*> few;            // removed, while there are few
+    std::unordered_set<MControl*> many;    // removed, once there are many
+    bool checked = false;                  // members answers for older unlinks
+    std::unordered_set<MControl*> members;
+    void Add(MControl* control) {
+        if (many.empty() && few.size() < FEW_GONE) {
+            few.push_back(control);
+            return;
         }
-        if (visit(context, control)) return true;
+        if (many.empty()) many.insert(few.begin(), few.end());
+        many.insert(control);
     }
-    return false;
+};
+
+SnapshotWalk::SnapshotWalk(const std::list<MControl*>& list)
+    : m_list(list), m_epoch(&g_unlinkEpoch), m_seen(LoadEpoch()), m_size(list.size()), m_entries(m_local) {
+    if (m_size > LOCAL_ENTRIES) {
+        m_heap.assign(list.begin(), list.end());
+        m_entries = m_heap.data();
+        return;
+    }
+    MControl** out = m_local;
+    for (MControl* c : list) *out++ = c;
+}
+
+SnapshotWalk::~SnapshotWalk() { delete m_learnt; }
+
+bool SnapshotWalk::Gone(MControl* control) {
+    if (LoadEpoch() != m_seen) CatchUp();
+    if (m_allGone) return true;
+    if (!m_learnt) return false;
+    if (m_learnt->checked && !m_learnt->members.count(control)) return true;
+    if (!m_learnt->many.empty()) return m_learnt->many.count(control) != 0;
+    return std::find(m_learnt->few.begin(), m_learnt->few.end(), control) != m_learnt->few.end();
+}
+
+void SnapshotWalk::CatchUp() {
+    bool lost = false;
+    {
+        Lock lock(UnlinkLogLock());
+        const DWORD now = LoadEpoch();
+        if (now - m_seen > UNLINK_LOG_SIZE) {
+            lost = true;  // the ring moved on: what left is unknown
+        } else {
+            for (DWORD seq = m_seen + 1; seq != now + 1; ++seq) {
+                const UnlinkEntry& e = g_unlinkLog[seq & (UNLINK_LOG_SIZE - 1)];
+                if (e.list != &m_list && e.list != ANY_LIST) continue;
+                if (!e.control) {
+                    if (e.list) m_allGone = true;
+                    else lost = true;
+                } else {
+                    if (!m_learnt) m_learnt = new Learnt;
+                    m_learnt->Add(e.control);
+                }
+            }
+        }
+        m_seen = now;
+    }
+    if (lost) {
+        // The list as it is now answers for what came before; the entries
+        // read later keep counting on top of it.
+        if (!m_learnt) m_learnt = new Learnt;
+        m_learnt->members.clear();
+        m_learnt->members.insert(m_list.begin(), m_list.end());
+        m_learnt->checked = true;
+    }
+    m_known = m_allGone || m_learnt;
 }
 
 
@@ -444,12 +415,12 @@ void MControl::RemoveAllControl() {
     {
         Lock lock(m_csAreas);
         areas.swap(m_areas);
-        NoteUnlink(&m_areas, nullptr);
+        if (!areas.empty()) NoteUnlink(&m_areas, nullptr);
     }
     {
         Lock lock(m_csControls);
         controls.swap(m_controls);
-        NoteUnlink(&m_controls, nullptr);
+        if (!controls.empty()) NoteUnlink(&m_controls, nullptr);
         m_pHotChild = nullptr;
     }
     for (std::list<MControl*>* list : {&areas, &controls}) {

@@ -8,6 +8,7 @@
 #include "Manager.h"
 #include <algorithm>
 #include <cstring>
+#include <emmintrin.h>
 #include <cwchar>
 #include <vector>
 
@@ -49,14 +50,25 @@ DWORD NearlyOpaquePixel(COLORREF colour) {
            GetBValue(colour);
 }
 
+// Writes n copies of value from p on, sixteen bytes at a time.
+__attribute__((target("sse2"))) void FillPixels(DWORD* p, size_t n, DWORD value) {
+    for (; n && ((uintptr_t)p & 15); --n) *p++ = value;
+    const __m128i four = _mm_set1_epi32((int)value);
+    for (; n >= 4; n -= 4, p += 4) _mm_store_si128(reinterpret_cast<__m128i*>(p), four);
+    for (; n; --n) *p++ = value;
+}
+
 void FillBackground(BYTE* bits, int width, int height, const MRect& clip, COLORREF borderColour, COLORREF backColour) {
     const DWORD border = NearlyOpaquePixel(borderColour);
     const DWORD back = NearlyOpaquePixel(backColour);
+    const int span = clip.Width();
+    if (span <= 0) return;
     for (int y = clip.top; y < clip.bottom; ++y) {
         DWORD* row = reinterpret_cast<DWORD*>(bits) + (size_t)(height - 1 - y) * width;
         const bool edgeRow = y == 0 || y == height - 1;
-        for (int x = clip.left; x < clip.right; ++x)
-            row[x] = (edgeRow || x == 0 || x == width - 1) ? border : back;
+        FillPixels(row + clip.left, (size_t)span, edgeRow ? border : back);
+        if (clip.left == 0) row[0] = border;
+        if (clip.right == width) row[width - 1] = border;
     }
 }
 
@@ -70,11 +82,24 @@ void ClearRows(BYTE* bits, int width, int height, const MRect& clip) {
 
 // Text and lines drawn with GDI leave alpha 0; a layered window needs them
 // opaque. Fully transparent black stays transparent.
-void RepairAlpha(BYTE* bits, int width, int height) {
-    BYTE* p = bits;
-    BYTE* end = bits + (size_t)width * (size_t)height * 4;
-    for (; p < end; p += 4)
-        if (p[3] == 0 && (p[0] | p[1] | p[2])) p[3] = 255;
+__attribute__((target("sse2"))) void RepairAlpha(BYTE* bits, int width, int height) {
+    DWORD* p = reinterpret_cast<DWORD*>(bits);
+    size_t n = (size_t)width * (size_t)height;
+    const __m128i alpha = _mm_set1_epi32((int)0xFF000000);
+    const __m128i colour = _mm_set1_epi32(0x00FFFFFF);
+    const __m128i zero = _mm_setzero_si128();
+    for (; n && ((uintptr_t)p & 15); --n, ++p)
+        if (!(*p & 0xFF000000) && (*p & 0x00FFFFFF)) *p |= 0xFF000000;
+    for (; n >= 4; n -= 4, p += 4) {
+        const __m128i px = _mm_load_si128(reinterpret_cast<const __m128i*>(p));
+        // Alpha 0 and a colour that is not black: those pixels get alpha 255.
+        const __m128i clear = _mm_cmpeq_epi32(_mm_and_si128(px, alpha), zero);
+        const __m128i black = _mm_cmpeq_epi32(_mm_and_si128(px, colour), zero);
+        const __m128i fix = _mm_andnot_si128(black, clear);
+        _mm_store_si128(reinterpret_cast<__m128i*>(p), _mm_or_si128(px, _mm_and_si128(fix, alpha)));
+    }
+    for (; n; --n, ++p)
+        if (!(*p & 0xFF000000) && (*p & 0x00FFFFFF)) *p |= 0xFF000000;
 }
 
 } // namespace

@@ -37,6 +37,43 @@ struct POSITION_ITEM {
     float value;
 };
 
+// The engine of MControl::WalkSnapshot: one walk's copy of a list and what
+// it has learnt of unlinks since it began. While nothing is unlinked
+// anywhere, a step costs one compare.
+class QELVO_API SnapshotWalk {
+public:
+    // Copies the entries; the caller holds the list's lock.
+    explicit SnapshotWalk(const std::list<MControl*>& list);
+    ~SnapshotWalk();
+    SnapshotWalk(const SnapshotWalk&) = delete;
+    SnapshotWalk& operator=(const SnapshotWalk&) = delete;
+    size_t Size() const { return m_size; }
+    MControl* At(size_t i) const { return m_entries[i]; }
+    // False while no unlink happened since the walk began.
+    bool MayHaveGone() const { return m_known || (DWORD)*m_epoch != m_seen; }
+    // True when control left the list since the walk began.
+    bool Gone(MControl* control);
+    // True once the whole list was emptied: nothing later is live.
+    bool AllGone() const { return m_allGone; }
+
+private:
+    static constexpr size_t LOCAL_ENTRIES = 32;
+    struct Learnt;
+    // Reads the unlinks noted since the last look.
+    void CatchUp();
+
+    const std::list<MControl*>& m_list;
+    const volatile LONG* m_epoch;  // the process-wide unlink count
+    DWORD m_seen;                  // the count read up to
+    bool m_known = false;          // something of this list is known gone
+    bool m_allGone = false;
+    size_t m_size;
+    MControl** m_entries;
+    MControl* m_local[LOCAL_ENTRIES];
+    std::vector<MControl*> m_heap;
+    Learnt* m_learnt = nullptr;  // made at the first relevant unlink
+};
+
 // A windowless control: rectangle, state flags, two owned child lists and a
 // frame cache of its rendered states.
 class QELVO_API MControl : public MObject {
@@ -258,13 +295,7 @@ public:
     // holds the list's lock. Removing k controls during a walk over n costs
     // O(n + k), whichever thread or window unlinks.
     template <class Fn>
-    static bool WalkSnapshot(std::list<MControl*>& list, Fn fn) {
-        return WalkList(
-            list, [](void* context, MControl* control) { return (*static_cast<Fn*>(context))(control) ? true : false; },
-            &fn);
-    }
-    // The engine of WalkSnapshot: visit(context, control) per live entry.
-    static bool WalkList(std::list<MControl*>& list, bool (*visit)(void*, MControl*), void* context);
+    static bool WalkSnapshot(std::list<MControl*>& list, Fn fn);
     // Process-wide count of unlinks noted so far.
     static LONG GetUnlinkEpoch();
     // Counts one unlink whose list and control are not known: walks in
@@ -295,5 +326,22 @@ private:
         return (id == ID_PANEL_VSCROLL || id == ID_PANEL_HSCROLL) ? raw : translated;
     }
 };
+
+template <class Fn>
+bool MControl::WalkSnapshot(std::list<MControl*>& list, Fn fn) {
+    if (list.empty()) return false;
+    SnapshotWalk walk(list);
+    const size_t count = walk.Size();
+    for (size_t i = 0; i < count; ++i) {
+        MControl* control = walk.At(i);
+        if (!control) continue;
+        if (walk.MayHaveGone() && walk.Gone(control)) {
+            if (walk.AllGone()) break;
+            continue;
+        }
+        if (fn(control)) return true;
+    }
+    return false;
+}
 
 } // namespace Qelvo
