@@ -47,6 +47,18 @@ void MControlFont::SetTextColor(Gdiplus::Color colour) {
 }
 
 int MControlFont::SetImage(UINT id, MString type, int count) {
+    if (!LoadStrip(id, type, count)) return 0;
+    if (m_bVisible) RequestUpdate(m_rcControl, 1);
+    return 1;
+}
+
+int MControlFont::SetImage(LPCWSTR path, int count) {
+    if (!LoadStrip(path, count)) return 0;
+    if (m_bVisible) RequestUpdate(m_rcControl, 1);
+    return 1;
+}
+
+int MControlFont::LoadStrip(UINT id, MString type, int count) {
     if (!m_pManager) return 0;
     // The cache divides by the count: a strip has at least one frame.
     if (count < 1) count = 1;
@@ -55,7 +67,7 @@ int MControlFont::SetImage(UINT id, MString type, int count) {
     return TakeImage(info->image, info->frameWidth, info->frameHeight, count);
 }
 
-int MControlFont::SetImage(LPCWSTR path, int count) {
+int MControlFont::LoadStrip(LPCWSTR path, int count) {
     if (!m_pManager || !path) return 0;
     if (count < 1) count = 1;
     ImgResInfo* info = m_pManager->AddImgResInfo(path, count);
@@ -174,7 +186,6 @@ int MControlFont::TakeImage(Gdiplus::Image* image, int frameWidth, int frameHeig
     m_pImage = image;
     m_nImageWidth = frameWidth;
     m_nImageHeight = frameHeight;
-    if (m_bVisible) RequestUpdate(m_rcControl, 1);
     return 1;
 }
 

@@ -110,8 +110,12 @@ protected:
     int m_nImageHeight;
     int m_nImageCount;
 
+    // SetImage without its repaint request (for controls whose strip change waits for their next render).
+    int LoadStrip(UINT id, MString type, int count);
+    int LoadStrip(LPCWSTR path, int count);
+
 private:
-    // Stores a cached image strip and its frame size, then repaints when visible; 1.
+    // Stores a cached image strip and its frame size; 1.
     int TakeImage(Gdiplus::Image* image, int frameWidth, int frameHeight, int count);
 };
 

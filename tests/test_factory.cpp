@@ -30,11 +30,11 @@ const Expected kExpected[] = {
     {L"MPicture", BOTH, nullptr}, {L"CPhotoFrame", BOTH, nullptr}, {L"CSliderPicture", BOTH, nullptr},
     {L"CGifPicture", BOTH, nullptr}, {L"MProgress", BOTH, &IsA<MProgress>}, {L"MSlider", BOTH, &IsA<MSlider>},
     {L"LightSlider", BOTH, &IsA<LightSlider>}, {L"DPISlider", BOTH, nullptr}, {L"MLevelCtrl", BOTH, nullptr},
-    {L"CColorButton", BOTH, nullptr}, {L"MSpinButton", BOTH, nullptr}, {L"CSpinButton", BOTH, nullptr},
-    {L"CSwitchButton", BOTH, nullptr}, {L"MComboBox", BOTH, nullptr}, {L"MTabCtrl", BOTH, nullptr},
+    {L"CColorButton", BOTH, &IsA<CColorButton>}, {L"MSpinButton", BOTH, nullptr}, {L"CSpinButton", BOTH, nullptr},
+    {L"CSwitchButton", BOTH, &IsA<CSwitchButton>}, {L"MComboBox", BOTH, nullptr}, {L"MTabCtrl", BOTH, nullptr},
     // Text and two integers.
     {L"MButton", BOTH, &IsA<MButton>}, {L"CImageButton", BOTH, &IsA<CImageButton>}, {L"CTextButton", BOTH, nullptr},
-    {L"CCheckButton", BOTH, nullptr}, {L"CRadioButton", BOTH, nullptr}, {L"CSelectButton", BOTH, nullptr},
+    {L"CCheckButton", BOTH, &IsA<CCheckButton>}, {L"CRadioButton", BOTH, &IsA<CRadioButton>}, {L"CSelectButton", BOTH, &IsA<CSelectButton>},
     {L"CIconButton", BOTH, nullptr}, {L"CTimerButton", BOTH, nullptr}, {L"CHelpButton", BOTH, nullptr},
     {L"MEdit", BOTH, nullptr}, {L"MRichEdit", BOTH, nullptr}, {L"MEditEx", BOTH, nullptr},
     // One integer.
@@ -48,7 +48,7 @@ const Expected kExpected[] = {
     {L"BatteryCtrl", FRAME, nullptr}, {L"MComboBox2", PANEL, nullptr}, {L"MButton2", PANEL, nullptr},
     {L"MButton3", PANEL, nullptr}, {L"CRoundArea", PANEL, &IsA<CRoundArea>},
     // Text, integer and 1.
-    {L"MenuItem", BOTH, &IsA<MenuItem>}, {L"TextCheckButton", FRAME, nullptr}, {L"UpgradeButton", PANEL, nullptr},
+    {L"MenuItem", BOTH, &IsA<MenuItem>}, {L"TextCheckButton", FRAME, &IsA<TextCheckButton>}, {L"UpgradeButton", PANEL, nullptr},
     {L"DownloadButton", PANEL, nullptr}, {L"LongPressButton", PANEL, nullptr}, {L"ColorButtonEx", PANEL, nullptr},
     // Static text; device state.
     {L"MText", BOTH, &IsA<MText>}, {L"CDeviceState", FRAME, nullptr},

@@ -150,17 +150,6 @@ struct RoutedWindow {
     }
 };
 
-// Holds a set of keys down in the thread's key state for one scope.
-struct HeldKeys {
-    BYTE saved[256];
-    explicit HeldKeys(std::initializer_list<int> keys) {
-        GetKeyboardState(saved);
-        BYTE state[256] = {};
-        for (int vk : keys) state[vk] = 0x80;
-        SetKeyboardState(state);
-    }
-    ~HeldKeys() { SetKeyboardState(saved); }
-};
 
 bool Contains(const Log& log, const std::string& entry) {
     return std::find(log.begin(), log.end(), entry) != log.end();

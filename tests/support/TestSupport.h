@@ -3,6 +3,7 @@
 #include "Qelvo.h"
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <mutex>
 #include <set>
 #include <string>
@@ -45,6 +46,19 @@ std::set<WORD> NextGdiSlots(int count = 64);
 // How many more GDI objects the process can make now (made until one fails,
 // then freed): a count of handles where the platform's counter answers 0.
 int FreeGdiHandles();
+// Holds a set of keys down in the thread's key state for one scope.
+struct HeldKeys {
+    BYTE saved[256];
+    explicit HeldKeys(std::initializer_list<int> keys) {
+        GetKeyboardState(saved);
+        BYTE state[256] = {};
+        for (int vk : keys) state[vk] = 0x80;
+        SetKeyboardState(state);
+    }
+    ~HeldKeys() { SetKeyboardState(saved); }
+    HeldKeys(const HeldKeys&) = delete;
+    HeldKeys& operator=(const HeldKeys&) = delete;
+};
 // Runs fn on a watchdog: fails the test (and aborts the process) after timeoutMs.
 void WithWatchdog(DWORD timeoutMs, const std::function<void()>& fn, const char* what);
 
