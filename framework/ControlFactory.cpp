@@ -111,7 +111,7 @@ const ControlFactoryEntry kControlClasses[] = {
     {L"UpgradeButton", PANEL, nullptr},
     {L"DownloadButton", PANEL, nullptr},
     {L"LongPressButton", PANEL, nullptr},
-    {L"ColorButtonEx", PANEL, nullptr},
+    {L"ColorButtonEx", PANEL, &MakeTextA1<ColorButtonEx>},
 
     // MakeTextA: (text, a).
     {L"MText", BOTH, &MakeTextA<MText>},

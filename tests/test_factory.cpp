@@ -49,7 +49,7 @@ const Expected kExpected[] = {
     {L"MButton3", PANEL, nullptr}, {L"CRoundArea", PANEL, &IsA<CRoundArea>},
     // Text, integer and 1.
     {L"MenuItem", BOTH, &IsA<MenuItem>}, {L"TextCheckButton", FRAME, &IsA<TextCheckButton>}, {L"UpgradeButton", PANEL, nullptr},
-    {L"DownloadButton", PANEL, nullptr}, {L"LongPressButton", PANEL, nullptr}, {L"ColorButtonEx", PANEL, nullptr},
+    {L"DownloadButton", PANEL, nullptr}, {L"LongPressButton", PANEL, nullptr}, {L"ColorButtonEx", PANEL, &IsA<ColorButtonEx>},
     // Static text; device state.
     {L"MText", BOTH, &IsA<MText>}, {L"CDeviceState", FRAME, nullptr},
 };

@@ -245,10 +245,6 @@ TEST(InPlaceEditOwner, TearDownTakesTheBoxOnceWhicheverGoesFirst) {
     }
 }
 
-// The highest GDI handle slot that fresh objects reach: every object leaked
-// since the last look pushes it up by one (freed slots are taken first).
-WORD HighestFreshGdiSlot() { return *NextGdiSlots(256).rbegin(); }
-
 TEST(InPlaceEditOwner, FontChangesAndOwnersInLoopsLeakNoGdiObject) {
     RecorderFrame frame;
     OpenFrame(frame);

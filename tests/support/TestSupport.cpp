@@ -253,6 +253,8 @@ LRESULT RecorderParent::OnControlUpdate(Qelvo::MRect, int flag, Qelvo::MControl*
 
 int g_editorsDeleted = 0;
 
+WORD HighestFreshGdiSlot() { return *NextGdiSlots(256).rbegin(); }
+
 HWND RecorderFrame::Open(int x, int y, int w, int h, DWORD exStyle) {
     HWND hwnd = Create(nullptr, L"recording-frame", WS_POPUP | WS_VISIBLE, exStyle,
                        Qelvo::MRect(x, y, x + w, y + h));

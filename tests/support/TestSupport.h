@@ -59,6 +59,9 @@ struct HeldKeys {
     HeldKeys(const HeldKeys&) = delete;
     HeldKeys& operator=(const HeldKeys&) = delete;
 };
+// The highest GDI handle slot that fresh objects reach: every object leaked
+// since the last look pushes it up by one (freed slots are taken first).
+WORD HighestFreshGdiSlot();
 // Runs fn on a watchdog: fails the test (and aborts the process) after timeoutMs.
 void WithWatchdog(DWORD timeoutMs, const std::function<void()>& fn, const char* what);
 
