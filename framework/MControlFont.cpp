@@ -116,13 +116,15 @@ void MControlFont::SetFontStyle(Gdiplus::FontStyle style) { m_nFontStyle = style
 
 int MControlFont::GetFontStyle() { return m_nFontStyle; }
 
-HFONT MControlFont::GetGDIFont() {
+HFONT MControlFont::GetGDIFont() { return GetCachedGDIFont(m_strFontName); }
+
+HFONT MControlFont::GetCachedGDIFont(LPCWSTR family) {
     if (m_hFont) return m_hFont;
     LOGFONTW lf = {};
     GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof(lf), &lf);
     // The face name field holds 31 characters and the terminator.
     const size_t room = sizeof(lf.lfFaceName) / sizeof(lf.lfFaceName[0]);
-    wcsncpy(lf.lfFaceName, m_strFontName.GetString(), room - 1);
+    wcsncpy(lf.lfFaceName, family ? family : L"", room - 1);
     lf.lfFaceName[room - 1] = 0;
     lf.lfCharSet = DEFAULT_CHARSET;
     lf.lfHeight = -m_nFontSize;

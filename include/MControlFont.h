@@ -92,6 +92,10 @@ public:
     MString GetImagePath();
 
 protected:
+    // The cached GDI font, made when missing from the stock GUI font with this
+    // family and the font's size and style.
+    HFONT GetCachedGDIFont(LPCWSTR family);
+
     MString m_strTitle;
     MString m_strFontName;
     MString m_strImagePath;

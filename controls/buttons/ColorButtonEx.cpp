@@ -4,7 +4,6 @@
 #include "InPlaceEditOwner.h"
 #include "MRender.h"
 #include "ValueConvert.h"
-#include <cwchar>
 
 namespace Qelvo {
 
@@ -274,20 +273,7 @@ MString ColorButtonEx::GetEditText() {
 
 MString ColorButtonEx::GetTitleEx() { return m_strTitle; }
 
-HFONT ColorButtonEx::GetDefaultFont() {
-    if (m_hFont) return m_hFont;
-    LOGFONTW lf = {};
-    ::GetObjectW(::GetStockObject(DEFAULT_GUI_FONT), sizeof(lf), &lf);
-    wcsncpy(lf.lfFaceName, COLOR_BUTTON_EX_FONT, LF_FACESIZE - 1);
-    lf.lfFaceName[LF_FACESIZE - 1] = 0;
-    lf.lfCharSet = DEFAULT_CHARSET;
-    lf.lfHeight = -m_nFontSize;
-    if (m_nFontStyle & Gdiplus::FontStyleBold) lf.lfWeight += BOLD_WEIGHT_INCREMENT;
-    if (m_nFontStyle & Gdiplus::FontStyleItalic) lf.lfItalic = 1;
-    if (m_nFontStyle & Gdiplus::FontStyleUnderline) lf.lfUnderline = 1;
-    m_hFont.Reset(::CreateFontIndirectW(&lf));
-    return m_hFont;
-}
+HFONT ColorButtonEx::GetDefaultFont() { return GetCachedGDIFont(COLOR_BUTTON_EX_FONT); }
 
 HFONT ColorButtonEx::GetEditBoxFont() { return m_pEdit->KeepFont(GetDefaultFont()); }
 
