@@ -52,8 +52,8 @@ const ControlFactoryEntry kControlClasses[] = {
     {L"CComboBoxList", FRAME, nullptr},
     {L"BatteryCtrl", FRAME, nullptr},
     {L"MComboBox2", PANEL, nullptr},
-    {L"MButton2", PANEL, nullptr},
-    {L"MButton3", PANEL, nullptr},
+    {L"MButton2", PANEL, &MakeA1<MButton2>},
+    {L"MButton3", PANEL, &MakeA1<MButton3>},
     {L"CRoundArea", PANEL, &MakeA1<CRoundArea>},
 
     // MakeAB: (a, b).

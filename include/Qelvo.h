@@ -29,4 +29,3 @@
 #include "Text.h"
 #include "Colour.h"
 #include "Buttons.h"
-#include "ButtonsGrouped.h"

@@ -45,8 +45,8 @@ const Expected kExpected[] = {
     {L"PaletteBar", PANEL, nullptr}, {L"NumberEdit", PANEL, nullptr}, {L"NumberEdit2", PANEL, nullptr},
     // Integer and 1.
     {L"CArea", BOTH, &IsA<CArea>}, {L"CirclePalette", BOTH, nullptr}, {L"CComboBoxList", FRAME, nullptr},
-    {L"BatteryCtrl", FRAME, nullptr}, {L"MComboBox2", PANEL, nullptr}, {L"MButton2", PANEL, nullptr},
-    {L"MButton3", PANEL, nullptr}, {L"CRoundArea", PANEL, &IsA<CRoundArea>},
+    {L"BatteryCtrl", FRAME, nullptr}, {L"MComboBox2", PANEL, nullptr}, {L"MButton2", PANEL, &IsA<MButton2>},
+    {L"MButton3", PANEL, &IsA<MButton3>}, {L"CRoundArea", PANEL, &IsA<CRoundArea>},
     // Text, integer and 1.
     {L"MenuItem", BOTH, &IsA<MenuItem>}, {L"TextCheckButton", FRAME, &IsA<TextCheckButton>}, {L"UpgradeButton", PANEL, nullptr},
     {L"DownloadButton", PANEL, nullptr}, {L"LongPressButton", PANEL, nullptr}, {L"ColorButtonEx", PANEL, &IsA<ColorButtonEx>},

@@ -1,4 +1,4 @@
-#include "ButtonsGrouped.h"
+#include "Buttons.h"
 #include "FrameCache.h"
 #include "GroupCheck.h"
 #include "InPlaceEditOwner.h"

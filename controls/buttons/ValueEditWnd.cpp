@@ -1,4 +1,4 @@
-#include "ButtonsGrouped.h"
+#include "Buttons.h"
 
 namespace Qelvo {
 
