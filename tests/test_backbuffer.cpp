@@ -21,16 +21,6 @@ struct BufferManager : PaintManager {
     }
 };
 
-// The frame's part as parent of top-level controls: passes repaint requests on.
-struct FrameParent : MObject {
-    PaintManager* pm;
-    explicit FrameParent(PaintManager* p) : pm(p) {}
-    LPCWSTR GetClassNameW() const override { return L"MDialog"; }
-    LRESULT OnControlUpdate(MRect rect, int flag, MControl* control) override {
-        return pm->OnControlUpdate(rect, flag, control);
-    }
-};
-
 // Fills its rectangle with one colour (GDI: alpha 0, repaired when layered).
 struct Fill : MControl {
     COLORREF colour;
@@ -45,7 +35,7 @@ struct Fill : MControl {
 
 struct Host {
     BufferManager pm;
-    FrameParent frame{&pm};
+    ManagerParent frame{&pm};
     HWND hwnd;
     Host(int w, int h, DWORD exStyle = 0) { hwnd = CreateManagedWindow(pm, 40, 40, w, h, exStyle); }
     ~Host() {

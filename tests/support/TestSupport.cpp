@@ -251,6 +251,12 @@ LRESULT RecorderParent::OnControlUpdate(Qelvo::MRect, int flag, Qelvo::MControl*
     return 0;
 }
 
+LPCWSTR ManagerParent::GetClassNameW() const { return L"MDialog"; }
+
+LRESULT ManagerParent::OnControlUpdate(Qelvo::MRect rect, int flag, Qelvo::MControl* control) {
+    return pm->OnControlUpdate(rect, flag, control);
+}
+
 int g_editorsDeleted = 0;
 
 WORD HighestFreshGdiSlot() { return *NextGdiSlots(256).rbegin(); }

@@ -118,6 +118,17 @@ public:
     LRESULT OnControlUpdate(Qelvo::MRect rect, int flag, Qelvo::MControl* control) override;
 };
 
+// The frame's part as parent of a paint manager's top-level controls: its
+// class name is "MDialog" and it passes repaint requests on to the manager.
+class ManagerParent : public Qelvo::MObject {
+public:
+    explicit ManagerParent(Qelvo::PaintManager* manager) : pm(manager) {}
+    Qelvo::PaintManager* pm;
+    // --- MObject ---
+    LPCWSTR GetClassNameW() const override;
+    LRESULT OnControlUpdate(Qelvo::MRect rect, int flag, Qelvo::MControl* control) override;
+};
+
 // A frame whose OnMessage records the notifications of its controls; build
 // runs from InitUI, so controls can be created there with the frame as parent.
 class RecorderFrame : public Qelvo::MDialog {
