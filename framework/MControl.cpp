@@ -33,9 +33,11 @@ struct UnlinkEntry {
 volatile LONG g_unlinkEpoch = 0;
 UnlinkEntry g_unlinkLog[UNLINK_LOG_SIZE];
 
+// Made once and kept to the end of the process: controls that go while the
+// library's statics are destroyed still note their unlinks.
 CriticalSection& UnlinkLogLock() {
-    static CriticalSection lock;
-    return lock;
+    static CriticalSection* lock = new CriticalSection;
+    return *lock;
 }
 
 DWORD LoadEpoch() { return (DWORD)__atomic_load_n(&g_unlinkEpoch, __ATOMIC_ACQUIRE); }
@@ -148,9 +150,10 @@ const NamedCursor kNamedCursors[] = {
     {L"sizens", IDC_SIZENS}, {L"hand", IDC_HAND}, {L"help", IDC_HELP},
 };
 
+// True when the two rectangles share a pixel (IntersectRect's answer, without
+// the call: drawing asks it of every control).
 bool RectsMeet(const RECT& a, const RECT& b) {
-    RECT r;
-    return ::IntersectRect(&r, &a, &b) != 0;
+    return std::max(a.left, b.left) < std::min(a.right, b.right) && std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
 }
 
 } // namespace
