@@ -71,7 +71,7 @@ const ControlFactoryEntry kControlClasses[] = {
     {L"CSpinButton", BOTH, nullptr},
     {L"CSwitchButton", BOTH, &MakeAB<CSwitchButton>},
     {L"MComboBox", BOTH, nullptr},
-    {L"MTabCtrl", BOTH, nullptr},
+    {L"MTabCtrl", BOTH, &MakeAB<MTabCtrl>},
 
     // MakeTextAB: (text, a, b).
     {L"MButton", BOTH, &MakeTextAB<MButton>},
@@ -88,7 +88,7 @@ const ControlFactoryEntry kControlClasses[] = {
     {L"MEditEx", BOTH, nullptr},
 
     // MakeA: (a).
-    {L"MTabLayout", BOTH, nullptr},
+    {L"MTabLayout", BOTH, &MakeA<MTabLayout>},
     {L"MListBox", BOTH, nullptr},
     {L"DListBox", BOTH, nullptr},
     {L"MPalette", BOTH, &MakeA<MPalette>},

@@ -29,3 +29,4 @@
 #include "Text.h"
 #include "Colour.h"
 #include "Buttons.h"
+#include "Tabs.h"

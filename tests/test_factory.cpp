@@ -31,14 +31,14 @@ const Expected kExpected[] = {
     {L"CGifPicture", BOTH, nullptr}, {L"MProgress", BOTH, &IsA<MProgress>}, {L"MSlider", BOTH, &IsA<MSlider>},
     {L"LightSlider", BOTH, &IsA<LightSlider>}, {L"DPISlider", BOTH, nullptr}, {L"MLevelCtrl", BOTH, nullptr},
     {L"CColorButton", BOTH, &IsA<CColorButton>}, {L"MSpinButton", BOTH, nullptr}, {L"CSpinButton", BOTH, nullptr},
-    {L"CSwitchButton", BOTH, &IsA<CSwitchButton>}, {L"MComboBox", BOTH, nullptr}, {L"MTabCtrl", BOTH, nullptr},
+    {L"CSwitchButton", BOTH, &IsA<CSwitchButton>}, {L"MComboBox", BOTH, nullptr}, {L"MTabCtrl", BOTH, &IsA<MTabCtrl>},
     // Text and two integers.
     {L"MButton", BOTH, &IsA<MButton>}, {L"CImageButton", BOTH, &IsA<CImageButton>}, {L"CTextButton", BOTH, nullptr},
     {L"CCheckButton", BOTH, &IsA<CCheckButton>}, {L"CRadioButton", BOTH, &IsA<CRadioButton>}, {L"CSelectButton", BOTH, &IsA<CSelectButton>},
     {L"CIconButton", BOTH, nullptr}, {L"CTimerButton", BOTH, nullptr}, {L"CHelpButton", BOTH, nullptr},
     {L"MEdit", BOTH, nullptr}, {L"MRichEdit", BOTH, nullptr}, {L"MEditEx", BOTH, nullptr},
     // One integer.
-    {L"MTabLayout", BOTH, nullptr}, {L"MListBox", BOTH, nullptr}, {L"DListBox", BOTH, nullptr},
+    {L"MTabLayout", BOTH, &IsA<MTabLayout>}, {L"MListBox", BOTH, nullptr}, {L"DListBox", BOTH, nullptr},
     {L"MPalette", BOTH, &IsA<MPalette>}, {L"CColorPalette", BOTH, nullptr}, {L"CColorSelect", BOTH, nullptr},
     {L"EmojiControl", BOTH, nullptr}, {L"MacroList", PANEL, nullptr}, {L"CRecordList", PANEL, nullptr},
     {L"DPIControl", PANEL, nullptr}, {L"MouseKeyCtrl", PANEL, &IsA<MouseKeyCtrl>}, {L"MouseCtrl", PANEL, &IsA<MouseCtrl>},
