@@ -57,10 +57,10 @@ const ControlFactoryEntry kControlClasses[] = {
     {L"CRoundArea", PANEL, &MakeA1<CRoundArea>},
 
     // MakeAB: (a, b).
-    {L"MPicture", BOTH, nullptr},
-    {L"CPhotoFrame", BOTH, nullptr},
-    {L"CSliderPicture", BOTH, nullptr},
-    {L"CGifPicture", BOTH, nullptr},
+    {L"MPicture", BOTH, &MakeAB<MPicture>},
+    {L"CPhotoFrame", BOTH, &MakeAB<CPhotoFrame>},
+    {L"CSliderPicture", BOTH, &MakeAB<CSliderPicture>},
+    {L"CGifPicture", BOTH, &MakeAB<CGifPicture>},
     {L"MProgress", BOTH, &MakeAB<MProgress>},
     {L"MSlider", BOTH, &MakeAB<MSlider>},
     {L"LightSlider", BOTH, &MakeAB<LightSlider>},

@@ -27,8 +27,8 @@ struct Expected {
 };
 const Expected kExpected[] = {
     // Two integers.
-    {L"MPicture", BOTH, nullptr}, {L"CPhotoFrame", BOTH, nullptr}, {L"CSliderPicture", BOTH, nullptr},
-    {L"CGifPicture", BOTH, nullptr}, {L"MProgress", BOTH, &IsA<MProgress>}, {L"MSlider", BOTH, &IsA<MSlider>},
+    {L"MPicture", BOTH, &IsA<MPicture>}, {L"CPhotoFrame", BOTH, &IsA<CPhotoFrame>}, {L"CSliderPicture", BOTH, &IsA<CSliderPicture>},
+    {L"CGifPicture", BOTH, &IsA<CGifPicture>}, {L"MProgress", BOTH, &IsA<MProgress>}, {L"MSlider", BOTH, &IsA<MSlider>},
     {L"LightSlider", BOTH, &IsA<LightSlider>}, {L"DPISlider", BOTH, nullptr}, {L"MLevelCtrl", BOTH, nullptr},
     {L"CColorButton", BOTH, &IsA<CColorButton>}, {L"MSpinButton", BOTH, nullptr}, {L"CSpinButton", BOTH, nullptr},
     {L"CSwitchButton", BOTH, &IsA<CSwitchButton>}, {L"MComboBox", BOTH, nullptr}, {L"MTabCtrl", BOTH, &IsA<MTabCtrl>},

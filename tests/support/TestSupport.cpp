@@ -65,6 +65,14 @@ std::wstring SkinFolder() {
     return dir;
 }
 
+// The full path of a skin file, its folder made on demand.
+static std::wstring SkinPath(const std::wstring& name) {
+    std::wstring path = SkinFolder() + name;
+    size_t slash = path.find_last_of(L"\\/");
+    if (slash != std::wstring::npos) CreateDirectoryW(path.substr(0, slash).c_str(), nullptr);
+    return path;
+}
+
 static bool PngEncoder(CLSID* clsid) {
     UINT num = 0, size = 0;
     Gdiplus::GetImageEncodersSize(&num, &size);
@@ -78,15 +86,23 @@ static bool PngEncoder(CLSID* clsid) {
 }
 
 bool MakeSkinPng(const std::wstring& name, int w, int h, const std::function<DWORD(int, int)>& colour) {
-    std::wstring path = SkinFolder() + name;
-    size_t slash = path.find_last_of(L"\\/");
-    if (slash != std::wstring::npos) CreateDirectoryW(path.substr(0, slash).c_str(), nullptr);
+    const std::wstring path = SkinPath(name);
     Gdiplus::Bitmap bmp(w, h, PixelFormat32bppARGB);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) bmp.SetPixel(x, y, Gdiplus::Color(colour(x, y)));
     CLSID clsid;
     if (!PngEncoder(&clsid)) return false;
     return bmp.Save(path.c_str(), &clsid, nullptr) == Gdiplus::Ok;
+}
+
+bool WriteSkinBytes(const std::wstring& name, const std::string& bytes) {
+    const std::wstring path = SkinPath(name);
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    const bool ok = WriteFile(file, bytes.data(), (DWORD)bytes.size(), &written, nullptr) && written == bytes.size();
+    CloseHandle(file);
+    return ok;
 }
 
 void RemoveSkinFile(const std::wstring& name) { DeleteFileW((SkinFolder() + name).c_str()); }

@@ -27,6 +27,8 @@ std::wstring ExeFolder();
 std::wstring SkinFolder();
 // Writes a PNG of w x h into the skin folder (relative name); colour(x, y) gives ARGB.
 bool MakeSkinPng(const std::wstring& name, int w, int h, const std::function<DWORD(int, int)>& colour);
+// Writes bytes as a file of the skin folder (relative name; folders made on demand).
+bool WriteSkinBytes(const std::wstring& name, const std::string& bytes);
 // Deletes a file of the skin folder.
 void RemoveSkinFile(const std::wstring& name);
 // True when two COLORREFs differ by at most tol in every channel.
