@@ -1,17 +1,20 @@
-// The bytes of an animated GIF whose frames each cover the whole image in one
-// colour (GDI+ cannot save multi-frame GIFs, so tests and the gallery write
-// them byte by byte). Header-only; needs nothing but the standard library.
+// The bytes of animated GIFs whose frames each cover the whole image (GDI+
+// cannot save multi-frame GIFs, so tests and the gallery write them byte by
+// byte). Header-only; needs nothing but the standard library.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace QelvoTest {
 
-// An animated GIF of w x h: one full frame per colour (0xAARRGGBB, alpha
-// ignored, at most 4 colours), each shown for delayCs hundredths of a second,
-// looping for ever.
-inline std::string FullFrameGif(int w, int h, const std::vector<uint32_t>& colours, int delayCs = 10) {
+// An animated GIF of w x h with frames full frames over a palette of at most
+// 4 colours (0xAARRGGBB, alpha ignored): pixel (x, y) of frame f has the
+// colour index(f, x, y). Each frame shows for delayCs hundredths of a second;
+// the animation loops for ever.
+inline std::string AnimatedGif(int w, int h, const std::vector<uint32_t>& colours, int frames,
+                               const std::function<int(int, int, int)>& index, int delayCs = 10) {
     std::string out = "GIF89a";
     auto u16 = [&out](int v) {
         out += (char)(v & 0xFF);
@@ -28,10 +31,10 @@ inline std::string FullFrameGif(int w, int h, const std::vector<uint32_t>& colou
         out += (char)((c >> 8) & 0xFF);
         out += (char)(c & 0xFF);
     }
-    if (colours.size() > 1) {
+    if (frames > 1) {
         out += std::string("\x21\xFF\x0BNETSCAPE2.0\x03\x01\x00\x00\x00", 19);  // loop for ever
     }
-    for (size_t frame = 0; frame < colours.size() && frame < 4; ++frame) {
+    for (int frame = 0; frame < frames; ++frame) {
         out += std::string("\x21\xF9\x04\x04", 4);  // graphic control: keep the frame
         u16(delayCs);
         out += (char)0;  // transparent index (unused)
@@ -60,7 +63,7 @@ inline std::string FullFrameGif(int w, int h, const std::vector<uint32_t>& colou
         const long pixels = (long)w * h;
         for (long p = 0; p < pixels; ++p) {
             if (p % 2 == 0) put(clear);
-            put((int)frame);
+            put(index(frame, (int)(p % w), (int)(p / w)) & 3);
         }
         put(end);
         if (bits > 0) data.push_back((uint8_t)(acc & 0xFF));
@@ -74,6 +77,11 @@ inline std::string FullFrameGif(int w, int h, const std::vector<uint32_t>& colou
     }
     out += (char)0x3B;
     return out;
+}
+
+// One full frame of one colour per colour (at most 4).
+inline std::string FullFrameGif(int w, int h, const std::vector<uint32_t>& colours, int delayCs = 10) {
+    return AnimatedGif(w, h, colours, (int)colours.size(), [](int f, int, int) { return f; }, delayCs);
 }
 
 } // namespace QelvoTest
