@@ -152,6 +152,31 @@ TEST_F(TabLayout, HiddenTabsTakeNoRoomAndVerticalTabsStack) {
     EXPECT_TRUE(TabRect(side, 1).IsRectNull());
 }
 
+TEST_F(TabLayout, VerticalStripsShowNormalSelectedAndHoverColumns) {
+    RecorderParent parent;
+    MTabCtrl side(&parent, 5, MRect(10, 10, 110, 210), 1, 1);
+    side.SetTabType(TAB_VERTICAL);
+    side.SetTabCtrlHeight(kFrameH);
+    for (int i = 0; i < 3; ++i) side.InsertItem(i, L"", L"tabs\\strip.png", nullptr, 3, 0);
+    side.SetSelectItem(1);
+    side.OnControlMouseMove(0, MPoint(30, 10 + 2 * (kFrameH + 1) + 5));
+    EXPECT_EQ(side.GetHoverItem(), 2);
+
+    MemorySurface target;
+    BYTE* bits = nullptr;
+    HDC screen = GetDC(nullptr);
+    ASSERT_TRUE(target.CreateDIB(screen, 200, 240, &bits));
+    ReleaseDC(nullptr, screen);
+    HDC dc = target.DC();
+    EXPECT_EQ(side.DrawControl(dc, MRect(0, 0, 200, 240)), 1);
+    GdiFlush();
+    const DWORD want[3] = {kNormal, kSelected, kHover};
+    for (int i = 0; i < 3; ++i) {
+        const DWORD v = DibPixel(target.Bitmap(), 10 + 20, 10 + i * (kFrameH + 1) + 10);
+        EXPECT_TRUE(ColourNear(RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF), Ref(want[i]))) << "tab " << i;
+    }
+}
+
 // ---------------------------------------------------------------- selection
 
 using TabSelection = TabFixtures;
