@@ -394,6 +394,41 @@ TEST_F(GifPicture, HoverPlaysFromTheFirstFrameWhenMouseMoveActive) {
     EXPECT_EQ(gif->IsRun(), 0);
 }
 
+TEST_F(GifPicture, BadCallsDrawWhatTheyCan) {
+    Target target;
+    // Photo frame: nothing loads; it draws what lies under it.
+    CPhotoFrame photo(&parent, 4, MRect(0, 0, 40, 40), 1, 1);
+    EXPECT_EQ(photo.SetPhotoFrame(L"pics\\missing.png", 0), 0);
+    EXPECT_EQ(photo.SetPhotoFrame(9999u, L"PNG", 1), 0);
+    EXPECT_EQ(photo.SetImage((LPCWSTR) nullptr, 1), 0);
+    target.Draw(photo);
+    ExpectPixels(target, {{20, 20, 0}}, "empty photo frame");
+
+    // Slider: an unknown side runs but never moves, and draws nothing over the background.
+    CSliderPicture slider(&parent, 8, MRect(50, 0, 90, 40), 1, 1);
+    EXPECT_EQ(slider.SetImage(L"pics\\missing.png", -3), 0);
+    EXPECT_EQ(slider.SetRun(1, (SLIDER_MODE)7), 1);
+    EXPECT_EQ(slider.OnControlTimer(), 0);
+    target.Draw(slider);
+    EXPECT_EQ(slider.IsVisible(), 1);
+    ExpectPixels(target, {{70, 20, 0}}, "unknown slide");
+
+    // GIF: frames out of range select nothing; a shown frame past the end stays.
+    CGifPicture* gif = Gif(MRect(100, 0, 140, 40));
+    ASSERT_EQ(gif->SetImage(L"pics\\three.gif", 0), 1);
+    for (int frame : {-1, 3, 99}) gif->SelectActiveFrame(frame);
+    EXPECT_EQ(gif->SetRunState(1, 99), 1);
+    for (int i = 0; i < 10; ++i) gif->OnControlTimer();
+    EXPECT_EQ(gif->GetShownFrame(), 99);
+    target.Draw(*gif);
+    CGifPicture empty(&parent, 9, MRect(150, 0, 190, 40), 1, 1);
+    empty.ActiveNextFrame();
+    empty.SelectActiveFrame(0);
+    EXPECT_EQ(empty.SetRunState(1, 0), 0);
+    target.Draw(empty);
+    ExpectPixels(target, {{170, 20, 0}}, "gif without image");
+}
+
 // ---------------------------------------------------------------- threads and leaks
 
 TEST_F(PictureFixtures, MillisecondTicksWhileTheWindowRestartsHoversAndDeletes) {
@@ -422,6 +457,7 @@ TEST_F(PictureFixtures, MillisecondTicksWhileTheWindowRestartsHoversAndDeletes) 
         for (int i = 0; i < 8; ++i) make(i);
         pm.SetMTimer(1);
         const DWORD start = GetTickCount();
+        int moved = 0;
         for (int round = 0; GetTickCount() - start < 1500; ++round) {
             for (MControl* c : live) {
                 if (auto* slider = dynamic_cast<CSliderPicture*>(c)) {
@@ -438,7 +474,12 @@ TEST_F(PictureFixtures, MillisecondTicksWhileTheWindowRestartsHoversAndDeletes) 
                 make(round);
             }
             PumpSome(2);
+            // The ticks ran meanwhile: a slide restarted from the left moved on.
+            if (round % 3 == 0)
+                for (MControl* c : live)
+                    if (auto* slider = dynamic_cast<CSliderPicture*>(c)) moved += slider->GetOffset() > 0;
         }
+        EXPECT_GT(moved, 0);
         pm.KillMTimer();
         frame.DestroyWindow();
         PumpFor(20);
