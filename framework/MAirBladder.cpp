@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include "PaintManager.h"
+#include "BuiltinFont.h"
 
 namespace Qelvo {
 
@@ -58,8 +59,7 @@ MAirBladder::MAirBladder()
       m_nArrowRHeight(0),
       m_backMode(BACK_MODE_NINEGRID),
       m_nBackCorner(DEFAULT_BACK_CORNER),
-      m_nLineCount(1),
-      m_pFontCollection(nullptr) {
+      m_nLineCount(1) {
     m_pStringFormat->SetAlignment(Gdiplus::StringAlignmentNear);
     m_pStringFormat->SetLineAlignment(Gdiplus::StringAlignmentNear);
 }
@@ -73,7 +73,6 @@ MAirBladder::~MAirBladder() {
     delete m_pArrowLImage;
     delete m_pArrowRImage;
     delete m_pFontFamily;
-    delete m_pFontCollection;
     delete m_pStringFormat;
 }
 
@@ -288,29 +287,14 @@ Gdiplus::StringAlignment MAirBladder::GetTextAlignment() const { return m_pStrin
 
 void MAirBladder::LoadTempFont() {
     if (m_pFontFamily) return;
-    HINSTANCE module = GetLibraryModule();
-    HRSRC found = ::FindResourceW(module, MAKEINTRESOURCEW(LIB_RES_BUILTIN_FONT), LIB_RES_TYPE_TTF);
-    DWORD size = found ? ::SizeofResource(module, found) : 0;
-    HGLOBAL loaded = size ? ::LoadResource(module, found) : nullptr;
-    const void* data = loaded ? ::LockResource(loaded) : nullptr;
-    if (!data) return;
-
-    auto* collection = new Gdiplus::PrivateFontCollection();
-    if (collection->GetLastStatus() == Gdiplus::Ok && collection->AddMemoryFont(data, (INT)size) == Gdiplus::Ok &&
-        collection->GetFamilyCount() > 0) {
-        Gdiplus::FontFamily family;
-        INT got = 0;
-        if (collection->GetFamilies(1, &family, &got) == Gdiplus::Ok && got > 0) {
-            Gdiplus::FontFamily* copy = family.Clone();
-            if (copy && copy->GetLastStatus() == Gdiplus::Ok) {
-                m_pFontFamily = copy;
-                m_pFontCollection = collection;
-                return;
-            }
-            delete copy;
-        }
-    }
-    delete collection;
+    // The process loads the font once; every balloon keeps a copy of its family.
+    const Gdiplus::FontFamily* shared = BuiltinFont::Family();
+    if (!shared) return;
+    Gdiplus::FontFamily* copy = shared->Clone();
+    if (copy && copy->GetLastStatus() == Gdiplus::Ok)
+        m_pFontFamily = copy;
+    else
+        delete copy;
 }
 
 void MAirBladder::Render(HDC dc, int cw, int ch) {

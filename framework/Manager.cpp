@@ -1,4 +1,5 @@
 #include "Manager.h"
+#include "BuiltinFont.h"
 #include <map>
 
 namespace Qelvo {
@@ -32,6 +33,7 @@ void Manager::InitGdiplus() {
 }
 
 void Manager::UnInitGdiplus() {
+    BuiltinFont::ReleaseGdiplus();  // GDI+ objects go before GDI+ does
     if (m_gdiplusToken) Gdiplus::GdiplusShutdown(m_gdiplusToken);
     m_gdiplusToken = 0;
     CoUninitialize();

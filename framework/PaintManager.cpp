@@ -4,6 +4,7 @@
 #include "Manager.h"
 #include "ControlFactory.h"
 #include "MAirBladder.h"
+#include "BuiltinFont.h"
 #include <algorithm>
 
 namespace Qelvo {
@@ -153,7 +154,7 @@ void PaintManager::Init(HWND hwnd, MWindow* owner) {
     m_bInit = 1;
     m_uScrollVID = LIB_RES_SCROLL_V_PNG;
     m_uScrollHID = LIB_RES_SCROLL_H_PNG;
-    AddGDITempFont(LIB_RES_BUILTIN_FONT, LIB_RES_TYPE_TTF);
+    BuiltinFont::AddToGdi();  // once for the process, not per window
 }
 
 void PaintManager::DestroyData() {

@@ -120,8 +120,8 @@ public:
     int GetBackCorner() const { return m_nBackCorner; }
 
 private:
-    // Loads resource 106 of the library's module into a private collection
-    // and keeps its first family.
+    // Keeps a copy of the first family of the built-in font (resource 106),
+    // which the process loads once for all balloons.
     void LoadTempFont();
     // Draws the skin and the text onto a cw x ch canvas.
     void Render(HDC dc, int cw, int ch);
@@ -145,8 +145,6 @@ private:
     enumBackMode m_backMode;
     int m_nBackCorner;
     int m_nLineCount;
-    // The collection the built-in family came from, kept while the family is used.
-    Gdiplus::PrivateFontCollection* m_pFontCollection;
 };
 
 // The balloon's auto-hide timer and its delay.
