@@ -13,17 +13,6 @@ using namespace Bench;
 
 namespace {
 
-void Header(const char* title) {
-    printf("\n%s\n", title);
-    printf("%-52s %12s   %-34s %12s %9s   %s\n", "measure", "library", "floor", "floor", "ratio", "target");
-}
-
-void Row(const char* what, double ours, const char* floorName, double floor, const char* target = "") {
-    printf("%-52s %9.1f us   %-34s %9.1f us %9.2f   %s\n", what, ours, floorName, floor, floor > 0 ? ours / floor : 0.0,
-           target);
-    fflush(stdout);
-}
-
 // Points spread over the frame, the same sequence for floor and library.
 MPoint Spread(int i) { return MPoint((i * 37) % FRAME_W, (i * 53) % FRAME_H); }
 
@@ -258,6 +247,8 @@ int main() {
 
     Header("Windowless controls against native windows");
     WindowlessAgainstNative(5);
+
+    RunSections();
 
     Manager::UnInitGdiplus();
     return 0;

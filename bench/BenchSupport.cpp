@@ -1,5 +1,6 @@
 // Timing, the bare window, the library frame and resource counts of the benchmark.
 #include "BenchSupport.h"
+#include <cstdio>
 #include <algorithm>
 #include <cmath>
 
@@ -23,6 +24,30 @@ double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     const size_t mid = values.size() / 2;
     return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+void Header(const char* title) {
+    printf("\n%s\n", title);
+    printf("%-52s %12s   %-34s %12s %9s   %s\n", "measure", "library", "floor", "floor", "ratio", "target");
+}
+
+void Row(const char* what, double ours, const char* floorName, double floor, const char* target) {
+    printf("%-52s %9.1f us   %-34s %9.1f us %9.2f   %s\n", what, ours, floorName, floor, floor > 0 ? ours / floor : 0.0,
+           target);
+    fflush(stdout);
+}
+
+namespace {
+std::vector<void (*)()>& Sections() {
+    static std::vector<void (*)()> sections;
+    return sections;
+}
+} // namespace
+
+Section::Section(void (*run)()) { Sections().push_back(run); }
+
+void RunSections() {
+    for (void (*run)() : Sections()) run();
 }
 
 void Interleaved(int reps, int batch, const std::function<void()>& floor, const std::function<void()>& ours,

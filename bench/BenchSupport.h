@@ -13,6 +13,18 @@ namespace Bench {
 constexpr int FRAME_W = 1280, FRAME_H = 800;
 constexpr int FRAME_X = 0, FRAME_Y = 0;
 
+// Prints a table's title and column heads.
+void Header(const char* title);
+// Prints one row: the library's figure, its floor and their ratio.
+void Row(const char* what, double ours, const char* floorName, double floor, const char* target = "");
+
+// A section kept in a file of its own: a static Section object registers
+// run, and main runs every registered section after its own tables.
+struct Section {
+    explicit Section(void (*run)());
+};
+void RunSections();
+
 // Microseconds since an arbitrary start.
 double Now();
 // The median of the values (sorted copy).

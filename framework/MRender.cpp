@@ -156,10 +156,10 @@ void AddRoundRectPath(GraphicsPath& path, REAL x, REAL y, REAL w, REAL h, REAL r
 // Nine draws of a source rectangle with margins l, t, r, b: corners unscaled,
 // edges and centre stretched, each sampling only its own piece of the source.
 void DrawNineGrid(Graphics& g, Image* image, const MRect& dest, int sx, int sy, int sw, int sh, int l, int t, int r,
-                  int b) {
+                  int b, const MRect* clip = nullptr) {
     const int L = dest.left, T = dest.top, R = dest.right, B = dest.bottom;
     auto draw = [&](int dx, int dy, int dw, int dh, int srcX, int srcY, int srcW, int srcH) {
-        DrawImageInside(g, image, Rect(dx, dy, dw, dh), srcX, srcY, srcW, srcH);
+        DrawImageInside(g, image, Rect(dx, dy, dw, dh), srcX, srcY, srcW, srcH, clip);
     };
     draw(L, T, l, t, sx, sy, l, t);                                                   // top-left
     draw(L, T + t, l, B - T - t - b, sx, sy + t, l, sh - t - b);                      // left
@@ -175,12 +175,15 @@ void DrawNineGrid(Graphics& g, Image* image, const MRect& dest, int sx, int sy, 
 } // namespace
 
 void DrawImageInside(Gdiplus::Graphics& g, Gdiplus::Image* image, const Gdiplus::Rect& dest, int sx, int sy, int sw,
-                     int sh) {
+                     int sh, const MRect* clip) {
     // A piece squeezed to nothing is skipped: a negative size would mirror it.
     if (!image || dest.Width <= 0 || dest.Height <= 0 || sw <= 0 || sh <= 0) return;
+    // The part of dest that is drawn.
+    Rect part = dest;
+    if (clip && !part.Intersect(Rect(clip->left, clip->top, clip->Width(), clip->Height()))) return;
     if (dest.Width == sw && dest.Height == sh) {
         // Unscaled: a plain copy samples nothing but its own pixels.
-        g.DrawImage(image, dest, sx, sy, sw, sh, UnitPixel);
+        g.DrawImage(image, part, sx + part.X - dest.X, sy + part.Y - dest.Y, part.Width, part.Height, UnitPixel);
         return;
     }
     ImageAttributes mirrorEdges;
@@ -194,15 +197,22 @@ void DrawImageInside(Gdiplus::Graphics& g, Gdiplus::Image* image, const Gdiplus:
         copy.SetCompositingMode(CompositingModeSourceCopy);
         copy.DrawImage(image, Rect(0, 0, sw, sh), sx, sy, sw, sh, UnitPixel);
     }
-    // The stretch is drawn one pixel wider on every side and clipped back to
-    // dest, with the same scale: rounding at the edges of the destination
-    // then cannot leave its first row or column undrawn.
+    // The part is drawn one pixel wider on every side and clipped back, with
+    // the scale and origin of the whole stretch: each pixel samples where the
+    // whole draw would, and rounding at the edges cannot leave its first row
+    // or column undrawn.
     const REAL scaleX = (REAL)sw / (REAL)dest.Width, scaleY = (REAL)sh / (REAL)dest.Height;
+    const REAL fromX = (REAL)(part.X - dest.X - 1) * scaleX, fromY = (REAL)(part.Y - dest.Y - 1) * scaleY;
     const GraphicsState state = g.Save();
-    g.IntersectClip(dest);
-    g.DrawImage(&piece, RectF((REAL)dest.X - 1, (REAL)dest.Y - 1, (REAL)dest.Width + 2, (REAL)dest.Height + 2),
-                -scaleX, -scaleY, (REAL)sw + 2 * scaleX, (REAL)sh + 2 * scaleY, UnitPixel, &mirrorEdges);
+    g.IntersectClip(part);
+    g.DrawImage(&piece, RectF((REAL)part.X - 1, (REAL)part.Y - 1, (REAL)part.Width + 2, (REAL)part.Height + 2), fromX,
+                fromY, (REAL)(part.Width + 2) * scaleX, (REAL)(part.Height + 2) * scaleY, UnitPixel, &mirrorEdges);
     g.Restore(state);
+}
+
+void DrawImageFrameIn(Gdiplus::Graphics& g, Gdiplus::Image* image, const MRect& dest, int sx, int sy, int sw, int sh,
+                      int corner, const MRect& clip) {
+    DrawNineGrid(g, image, dest, sx, sy, sw, sh, corner, corner, corner, corner, &clip);
 }
 
 // Test hook: the band fill the gradient falls back to without GradientFill.

@@ -5,6 +5,7 @@
 #include "PaintInternals.h"
 #include "Folders.h"
 #include "MRender.h"
+#include "RenderInternals.h"
 #include "Manager.h"
 #include <algorithm>
 #include <cstring>
@@ -175,7 +176,12 @@ int PaintManager::OnPaint() {
         // Only the update rectangle of an ordinary window reaches the
         // screen, so the image is drawn only there.
         if (!m_bLayered) graphics.SetClip(Gdiplus::Rect(clip.left, clip.top, clip.Width(), clip.Height()));
-        DrawBackImage(graphics, client);
+        // A nine-grid draws only its pieces inside the clip, so a small
+        // repaint of a large frame costs what the rectangle costs.
+        if (m_backMode == BACK_MODE_NINEGRID)
+            DrawImageFrameIn(graphics, m_pBackImage, client, 0, 0, m_nBackWidth, m_nBackHeight, m_nBackCorner, clip);
+        else
+            DrawBackImage(graphics, client);
     } else {
         FillBackground(bits, width, height, clip, m_crBorder, m_crBack);
     }

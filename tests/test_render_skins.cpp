@@ -188,3 +188,47 @@ TEST(RenderSkins, FrameBackgroundFillsEveryPixelWithItsCell) {
     }
     RemoveSkinFile(file);
 }
+
+TEST(RenderSkins, FrameBackgroundRepaintsSmallRectanglesLikeAFullDraw) {
+    // A skin of scattered colours, so every stretched pixel shows where it sampled.
+    const std::wstring shaded = L"skins_shaded.png", grey = L"skins_grey.png";
+    ASSERT_TRUE(MakeSkinPng(shaded, 30, 30, [](int x, int y) {
+        const DWORD v = (DWORD)(x * 97 + y * 31) * 2654435761u;
+        return 0xFF000000u | (v >> 8 & 0xFFFFFF);
+    }));
+    ASSERT_TRUE(MakeSkinPng(grey, 24, 24, [](int, int) { return 0xFF808080u; }));
+    const int w = 301, h = 157;
+    SkinnedWindow window(shaded, 8, w, h);
+    window.PaintAll();
+    ClientShot whole(window.hwnd, w, h);
+
+    // The window turns grey, then only small rectangles get the skin again:
+    // across corner and edge borders, inside stretched pieces, at the far corner.
+    window.pm.LoadBKImage(grey.c_str());
+    window.PaintAll();
+    window.pm.LoadBKImage(shaded.c_str());
+    const RECT parts[] = {{0, 0, 10, 10},     {3, 5, 13, 15},     {140, 70, 150, 80}, {291, 147, 301, 157},
+                          {5, 60, 12, 71},    {150, 0, 161, 9},   {285, 3, 296, 13},  {20, 140, 31, 152},
+                          {100, 20, 101, 21}, {200, 149, 230, 150}};
+    for (const RECT& part : parts) {
+        InvalidateRect(window.hwnd, &part, FALSE);
+        UpdateWindow(window.hwnd);
+    }
+    ClientShot repainted(window.hwnd, w, h);
+    int misses = 0, repaintedPixels = 0;
+    std::ostringstream out;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            bool inside = false;
+            for (const RECT& part : parts) inside |= x >= part.left && x < part.right && y >= part.top && y < part.bottom;
+            repaintedPixels += inside;
+            const DWORD want = inside ? whole.At(x, y) : 0xFF808080;
+            if (repainted.At(x, y) != want && misses++ < 6)
+                out << " (" << x << "," << y << ") is " << std::hex << repainted.At(x, y) << " want " << want
+                    << std::dec;
+        }
+    EXPECT_EQ(0, misses) << out.str();
+    EXPECT_GT(repaintedPixels, 600);
+    RemoveSkinFile(shaded);
+    RemoveSkinFile(grey);
+}
