@@ -220,7 +220,8 @@ TEST(PaintManagerState, InitMakesTheBuiltInFontAvailableToGdi) {
     HWND hwnd = MakeHiddenWindow();
     ProbeManager pm;
     pm.Init(hwnd, nullptr);
-    EXPECT_EQ(pm.m_fontResources.size(), 1u);
+    // The process holds the font, once for every window, not the manager.
+    EXPECT_TRUE(pm.m_fontResources.empty());
 
     HDC dc = GetDC(hwnd);
     HFONT font = CreateFontW(-14, 0, 0, 0, FW_SEMIBOLD, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
@@ -234,7 +235,6 @@ TEST(PaintManagerState, InitMakesTheBuiltInFontAvailableToGdi) {
     EXPECT_STREQ(face, L"Open Sans Semibold");
 
     pm.DestroyData();
-    EXPECT_TRUE(pm.m_fontResources.empty());
     DestroyWindow(hwnd);
 }
 
