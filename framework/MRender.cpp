@@ -2,6 +2,7 @@
 #include "QelvoHandles.h"
 #include "Folders.h"
 #include "RenderInternals.h"
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -389,6 +390,9 @@ int MRender::DrawHorizontalTransition(HDC& dst, HDC& src, MRect dstRect, MRect s
 }
 
 void MRender::DrawRightBottomTransition(HDC& dst, HDC& src, MRect rect, int n, DWORD) {
+    // The square lies inside the rectangle: a larger n would only blend
+    // pixels outside it, n * n of them.
+    n = std::min(n, std::min(rect.Width(), rect.Height()));
     if (n <= 0) return;
     const int x0 = rect.left + rect.Width() - n, y0 = rect.top + rect.Height() - n;
     for (int j = 0; j < n; ++j) {
@@ -459,8 +463,12 @@ int MRender::SoftwareAlphaBlend(HDC dst, int dx, int dy, int dw, int dh, HDC src
 
 void MRender::DrawRoundRectange(Graphics& g, float x, float y, float w, float h, float ratio, Color pen,
                                 float penWidth, bool fill, Color fillColour) {
+    // A ratio of 0, below 0 or not finite gives no usable corners (and the
+    // platform's path code dies on a path that is not finite): nothing is drawn.
+    if (!(ratio > 0.0f) || !std::isfinite(ratio)) return;
     float rx = w / ratio * 0.5f;
     float ry = h / ratio * 0.5f;
+    if (!std::isfinite(rx) || !std::isfinite(ry)) return;
     if (std::fabs(rx - ry) > MAX_RADIUS_DIFFERENCE) rx = ry = (rx < ry ? rx : ry);
     GraphicsPath path;
     AddRoundRectPath(path, x, y, w, h, rx, ry);
