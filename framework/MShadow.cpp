@@ -419,7 +419,9 @@ int MShadow::AdoptImage(Gdiplus::Image* image) {
 }
 
 int MShadow::SetShadowCorner(RECT margins) {
-    if (margins.left < 0 || margins.top < 0 || margins.right < 0 || margins.bottom < 0) return 0;
+    if (!IsMarginInRange(margins.left) || !IsMarginInRange(margins.top) || !IsMarginInRange(margins.right) ||
+        !IsMarginInRange(margins.bottom))
+        return 0;
     m_rcMargins = margins;
     UpdateIfShown();
     return 1;
@@ -455,19 +457,21 @@ int MShadow::DrawShadowBitmap(HWND parent, MemorySurface& surface, RECT& placeme
     if (!parent || !IsWindow(parent)) return 0;
     RECT P;
     if (!GetWindowRect(parent, &P)) return 0;
-    const int W = P.right - P.left, H = P.bottom - P.top;
-    int width, height;
+    const long long W = (long long)P.right - P.left, H = (long long)P.bottom - P.top;
+    long long wide, high;
     if (m_bUseImage) {
         if (m_strImagePath.IsEmpty() && m_uImageId == 0) return 0;
-        width = W + m_rcMargins.left + m_rcMargins.right;
-        height = H + m_rcMargins.top + m_rcMargins.bottom;
+        wide = W + m_rcMargins.left + m_rcMargins.right;
+        high = H + m_rcMargins.top + m_rcMargins.bottom;
     } else {
         if (m_nSize == 0) return 0;
-        const SIZE s = ComputedShadowSize(W, H, m_nSize);
-        width = s.cx;
-        height = s.cy;
+        const SIZE s = ComputedShadowSize((int)W, (int)H, m_nSize);  // |size| <= 35: no wrap
+        wide = s.cx;
+        high = s.cy;
     }
-    if (width <= 0 || height <= 0) return 0;
+    // Sizes in 64 bits: no sum of a parent's size and margins wraps around.
+    if (wide <= 0 || high <= 0 || wide > kMaxShadowSide || high > kMaxShadowSide) return 0;
+    const int width = (int)wide, height = (int)high;
 
     WindowDC screen(nullptr);
     BYTE* bits = nullptr;

@@ -12,6 +12,12 @@ namespace ShadowMath {
 constexpr int kShadowLimit = 35;
 // Largest darkness (alpha of the solid part).
 constexpr UINT kMaxDarkness = 255;
+// Largest nine-grid margin of a shadow image (how far it extends beyond the
+// parent on one side): every move redraws the whole bitmap, so its size is
+// bounded.
+constexpr LONG kMaxShadowMargin = 256;
+// Largest side of a shadow's bitmap; a larger one is not drawn.
+constexpr long long kMaxShadowSide = 32767;
 
 // Defaults of a new shadow.
 constexpr BYTE kDefaultDarkness = 150;
@@ -30,6 +36,7 @@ inline bool IsSizeInRange(int size) { return size >= -kShadowLimit && size <= kS
 inline bool IsOffsetInRange(int offset) { return offset >= -kShadowLimit && offset <= kShadowLimit; }
 inline bool IsSharpnessInRange(UINT sharpness) { return sharpness <= (UINT)kShadowLimit; }
 inline bool IsDarknessInRange(UINT darkness) { return darkness <= kMaxDarkness; }
+inline bool IsMarginInRange(LONG margin) { return margin >= 0 && margin <= kMaxShadowMargin; }
 
 // Status of a shadow for a parent of this style: hidden 1, visible and
 // minimised or maximised 5, visible and normal 7.

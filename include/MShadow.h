@@ -50,7 +50,8 @@ public:
     int SetImage(LPCWSTR path);
     // Uses a "PNG" resource of the host's module as the shadow; 1 when it loaded, 0 otherwise.
     int SetImage(UINT id);
-    // Nine-grid margins of the image, also how far it extends; 0 when one is negative.
+    // Nine-grid margins of the image, also how far it extends; 0 (nothing stored)
+    // when one is negative or above 256 (ShadowMath::kMaxShadowMargin).
     int SetShadowCorner(RECT margins);
     // Gives other this shadow's settings; 1.
     int CopyShadow(MShadow* other);
@@ -63,7 +64,8 @@ public:
     // cleared bottom-up 32-bit bitmap of (width + 2 size) x (height + 2 size).
     void MakeShadow(DWORD* pixels, HWND parent, RECT parentRect);
     // Renders the shadow of parent into surface (a new 32-bit DIB) and gives
-    // the shadow window's screen rectangle; 0 when there is nothing to draw.
+    // the shadow window's screen rectangle; 0 when there is nothing to draw
+    // or a side of the bitmap would exceed 32767 pixels.
     int DrawShadowBitmap(HWND parent, MemorySurface& surface, RECT& placement);
     // The parent's subclass procedure.
     static LRESULT CALLBACK ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);

@@ -586,3 +586,50 @@ TEST_F(ShadowWindow, DestructorUnderAnotherSubclassKeepsTheChain) {
     DestroyWindow(parent);
     EXPECT_EQ(ShadowWnd(), nullptr);
 }
+
+// Margins are bounded: past the limit (and at INT_MAX, whose sums with the
+// parent's size would wrap) they are refused and the shadow keeps its old
+// ones; the largest accepted margins give a bitmap of the parent plus them.
+TEST_F(ShadowWindow, MarginsPastTheLimitAreRefused) {
+    ASSERT_TRUE(QelvoTest::MakeSkinPng(L"shadow_test\\limits.png", 30, 30, [](int, int) { return 0x80000000u; }));
+    pm->CreateShadow(1, false);
+    pm->SetShadowImage(L"shadow_test\\limits.png", MRect(2, 3, 4, 5));
+    const LONG M = kMaxShadowMargin;
+    for (RECT bad : {RECT{M + 1, 0, 0, 0}, RECT{0, 0, 0, M + 1}, RECT{INT_MAX, INT_MAX, INT_MAX, INT_MAX},
+                     RECT{0, INT_MAX, 0, 0}, RECT{-1, 0, 0, 0}}) {
+        EXPECT_EQ(Shadow()->SetShadowCorner(bad), 0) << bad.left << "," << bad.top;
+        EXPECT_TRUE(RectIs(Shadow()->GetShadowCorner(), RECT{2, 3, 4, 5}));
+    }
+    EXPECT_EQ(Shadow()->SetShadowCorner(RECT{M, M, M, M}), 1);
+    MemorySurface surface;
+    RECT placement = {};
+    ASSERT_EQ(Shadow()->DrawShadowBitmap(parent, surface, placement), 1);
+    EXPECT_EQ(surface.Width(), 200 + 2 * M);
+    EXPECT_EQ(surface.Height(), 100 + 2 * M);
+    QelvoTest::RemoveSkinFile(L"shadow_test\\limits.png");
+}
+
+namespace {
+// In a child process: margins of INT_MAX offered to an image shadow whose
+// window is shown, then moves and a redraw; exits 0 when they were refused
+// and nothing died.
+void HugeMarginsInAChild() {
+    HWND parent = MakeParent(200, 150, 200, 100);
+    BoundPaintManager pm;
+    pm.Bind(parent);
+    QelvoTest::MakeSkinPng(L"shadow_test\\huge.png", 30, 30, [](int, int) { return 0x80000000u; });
+    pm.CreateShadow(1, false);
+    pm.SetShadowImage(L"shadow_test\\huge.png", MRect(INT_MAX, INT_MAX, INT_MAX, INT_MAX));
+    const bool refused = pm.GetShadow()->GetShadowCorner().left == 0;
+    MoveWindow(parent, 220, 160, 210, 110, TRUE);
+    PumpFor(30);
+    MemorySurface surface;
+    RECT placement = {};
+    pm.GetShadow()->DrawShadowBitmap(parent, surface, placement);
+    std::exit(refused && surface.Width() == 210 && surface.Height() == 110 ? 0 : 1);
+}
+} // namespace
+
+TEST(ShadowLimits, HugeMarginsNeitherDrawNorDie) {
+    EXPECT_EXIT(HugeMarginsInAChild(), testing::ExitedWithCode(0), "");
+}
