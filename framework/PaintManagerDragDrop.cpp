@@ -4,6 +4,7 @@
 #include "PaintManager.h"
 #include "MRender.h"
 #include <shellapi.h>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -60,9 +61,10 @@ bool IsDibBitCount(WORD bits) {
     return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
 }
 
-// Checks a packed DIB that came from outside (header, colour table and bits
-// must lie inside the block); on success the offset of its bits.
-bool CheckPackedDib(const BYTE* p, SIZE_T size, SIZE_T& bitsOffset) {
+// Checks a DIB header and colour table from outside, which must lie in the
+// first size bytes at p; on success the end of the colour table (where a
+// packed DIB's pixels start) and how many bytes its pixels take.
+bool CheckDibHeader(const BYTE* p, SIZE_T size, ULONGLONG& tableEnd, ULONGLONG& pixelBytes) {
     if (!p || size < sizeof(DWORD)) return false;
     DWORD headerSize;
     memcpy(&headerSize, p, sizeof(headerSize));
@@ -109,10 +111,119 @@ bool CheckPackedDib(const BYTE* p, SIZE_T size, SIZE_T& bitsOffset) {
 
     const ULONGLONG rows = height < 0 ? (ULONGLONG)(-height) : (ULONGLONG)height;
     const ULONGLONG stride = ((ULONGLONG)width * bits + 31) / 32 * 4;
-    const ULONGLONG bitsSize = rle ? sizeImage : stride * rows;
-    if (bitsSize > size - offset) return false;
-    bitsOffset = (SIZE_T)offset;
+    tableEnd = offset;
+    pixelBytes = rle ? sizeImage : stride * rows;
     return true;
+}
+
+// Checks a packed DIB that came from outside (header, colour table and bits
+// must lie inside the block); on success the offset of its bits.
+bool CheckPackedDib(const BYTE* p, SIZE_T size, SIZE_T& bitsOffset) {
+    ULONGLONG tableEnd = 0, pixelBytes = 0;
+    if (!CheckDibHeader(p, size, tableEnd, pixelBytes) || pixelBytes > size - tableEnd) return false;
+    bitsOffset = (SIZE_T)tableEnd;
+    return true;
+}
+
+// ----- enhanced metafiles from outside -----
+// The platform's player trusts every record: one whose size is wrong, or a
+// bitmap whose parts lie outside its record, makes it read past the data
+// (or loop). A dropped metafile is walked first and refused on such records.
+
+// A block of a record (offset, bytes) lies inside it, past its 8-byte head.
+bool BlockInside(DWORD recordSize, DWORD offset, DWORD bytes) {
+    return bytes == 0 || (offset >= sizeof(EMR) && (ULONGLONG)offset + bytes <= recordSize);
+}
+
+// A bitmap carried by a record: header block and pixel block inside the
+// record, the pixels at least what the header asks for.
+bool RecordBitmapInside(const BYTE* record, DWORD size, DWORD offBmi, DWORD cbBmi, DWORD offBits, DWORD cbBits) {
+    if (!BlockInside(size, offBmi, cbBmi) || !BlockInside(size, offBits, cbBits)) return false;
+    if (cbBmi == 0) return true;  // no bitmap: nothing is read
+    ULONGLONG tableEnd = 0, pixelBytes = 0;
+    return CheckDibHeader(record + offBmi, cbBmi, tableEnd, pixelBytes) && pixelBytes <= cbBits;
+}
+
+// Records with a source bitmap, with a mask too, and the bitmap brushes.
+template <class R>
+bool SourceInside(const BYTE* record, DWORD size) {
+    if (size < sizeof(R)) return false;
+    R r;
+    memcpy(&r, record, sizeof(r));
+    return RecordBitmapInside(record, size, r.offBmiSrc, r.cbBmiSrc, r.offBitsSrc, r.cbBitsSrc);
+}
+
+template <class R>
+bool SourceAndMaskInside(const BYTE* record, DWORD size) {
+    if (!SourceInside<R>(record, size)) return false;
+    R r;
+    memcpy(&r, record, sizeof(r));
+    return RecordBitmapInside(record, size, r.offBmiMask, r.cbBmiMask, r.offBitsMask, r.cbBitsMask);
+}
+
+template <class R>
+bool BrushInside(const BYTE* record, DWORD size) {
+    if (size < sizeof(R)) return false;
+    R r;
+    memcpy(&r, record, sizeof(r));
+    return RecordBitmapInside(record, size, r.offBmi, r.cbBmi, r.offBits, r.cbBits);
+}
+
+// SetDIBitsToDevice reads only its scan lines: the header and both blocks
+// inside the record, and the pixel block as large as those lines.
+bool DeviceBitsInside(const BYTE* record, DWORD size) {
+    if (size < sizeof(EMRSETDIBITSTODEVICE)) return false;
+    EMRSETDIBITSTODEVICE r;
+    memcpy(&r, record, sizeof(r));
+    if (!BlockInside(size, r.offBmiSrc, r.cbBmiSrc) || !BlockInside(size, r.offBitsSrc, r.cbBitsSrc)) return false;
+    if (r.cbBmiSrc == 0) return true;
+    ULONGLONG tableEnd = 0, pixelBytes = 0;
+    if (!CheckDibHeader(record + r.offBmiSrc, r.cbBmiSrc, tableEnd, pixelBytes)) return false;
+    BITMAPINFOHEADER h = {};
+    memcpy(&h, record + r.offBmiSrc, std::min<DWORD>(r.cbBmiSrc, sizeof(h)));
+    if (h.biSize == DIB_CORE_HEADER || h.biCompression != BI_RGB) return pixelBytes <= r.cbBitsSrc;
+    const ULONGLONG stride = ((ULONGLONG)h.biWidth * h.biBitCount + 31) / 32 * 4;
+    return stride * r.cScans <= r.cbBitsSrc;
+}
+
+bool RecordBitmapsInside(DWORD type, const BYTE* record, DWORD size) {
+    switch (type) {
+    case EMR_BITBLT: return SourceInside<EMRBITBLT>(record, size);
+    case EMR_STRETCHBLT: return SourceInside<EMRSTRETCHBLT>(record, size);
+    case EMR_MASKBLT: return SourceAndMaskInside<EMRMASKBLT>(record, size);
+    case EMR_PLGBLT: return SourceAndMaskInside<EMRPLGBLT>(record, size);
+    case EMR_SETDIBITSTODEVICE: return DeviceBitsInside(record, size);
+    case EMR_STRETCHDIBITS: return SourceInside<EMRSTRETCHDIBITS>(record, size);
+    case EMR_ALPHABLEND: return SourceInside<EMRALPHABLEND>(record, size);
+    case EMR_TRANSPARENTBLT: return SourceInside<EMRTRANSPARENTBLT>(record, size);
+    case EMR_CREATEMONOBRUSH: return BrushInside<EMRCREATEMONOBRUSH>(record, size);
+    case EMR_CREATEDIBPATTERNBRUSHPT: return BrushInside<EMRCREATEDIBPATTERNBRUSHPT>(record, size);
+    default: return true;
+    }
+}
+
+// Walks the records of a metafile's bytes: each at least its 8-byte head, a
+// multiple of 4 and inside the data, and each bitmap inside its record.
+bool CheckMetafileRecords(const BYTE* p, SIZE_T size) {
+    if (!p || size < sizeof(EMR)) return false;
+    SIZE_T at = 0;
+    while (at < size) {
+        if (size - at < sizeof(EMR)) return false;
+        EMR head;
+        memcpy(&head, p + at, sizeof(head));
+        if (head.nSize < sizeof(EMR) || head.nSize % 4 != 0 || head.nSize > size - at) return false;
+        if (!RecordBitmapsInside(head.iType, p + at, head.nSize)) return false;
+        at += head.nSize;
+    }
+    return true;
+}
+
+bool IsPlayableMetafile(HENHMETAFILE metafile) {
+    const UINT size = GetEnhMetaFileBits(metafile, 0, nullptr);
+    if (size < sizeof(EMR)) return false;
+    std::vector<BYTE> bytes(size);
+    if (GetEnhMetaFileBits(metafile, size, bytes.data()) != size) return false;
+    return CheckMetafileRecords(bytes.data(), bytes.size());
 }
 
 HBITMAP BitmapFromPackedDib(HGLOBAL memory) {
@@ -137,7 +248,7 @@ bool FrameToPixels(LONG frame, int res, int sizeMm, LONG& out) {
 
 HBITMAP BitmapFromMetafile(HWND hwnd, HENHMETAFILE metafile) {
     ENHMETAHEADER header = {};
-    if (!GetEnhMetaFileHeader(metafile, sizeof(header), &header)) return nullptr;
+    if (!GetEnhMetaFileHeader(metafile, sizeof(header), &header) || !IsPlayableMetafile(metafile)) return nullptr;
     WindowDC dc(hwnd);
     if (!dc) return nullptr;
     const int horzRes = GetDeviceCaps(dc, HORZRES), vertRes = GetDeviceCaps(dc, VERTRES);
@@ -244,6 +355,8 @@ bool PaintManager::OnDrop(FORMATETC* format, STGMEDIUM& medium, DWORD* effect) {
         return true;
     case CF_BITMAP:
         if (medium.tymed != TYMED_GDI || !medium.hBitmap || !m_hWnd || !IsWindow(m_hWnd)) return true;
+        // The handle comes from another program: it must be a live bitmap.
+        if (GetObjectType(medium.hBitmap) != OBJ_BITMAP) return true;
         if (medium.pUnkForRelease) {
             // The source keeps this bitmap: the window gets a copy.
             SendDropImage((HBITMAP)OleDuplicateData(medium.hBitmap, CF_BITMAP, 0));

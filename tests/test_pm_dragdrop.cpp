@@ -637,3 +637,117 @@ TEST(ControlDrag, ADragRunsToItsEndFreesTheClipAndLeaksNoBitmap) {
     EXPECT_NE(NextGdiSlots(64), before);
     DeleteObject(leaked);
 }
+
+namespace {
+
+// The bytes of a metafile with a rectangle and a 4 x 4 picture stretched in
+// with StretchDIBits.
+std::vector<BYTE> MetafileBytes(HWND hwnd) {
+    HDC ref = GetDC(hwnd);
+    RECT frame = {0, 0, 1000, 1000};
+    HDC dc = CreateEnhMetaFileW(ref, nullptr, &frame, nullptr);
+    ReleaseDC(hwnd, ref);
+    Rectangle(dc, 0, 0, 10, 10);
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi.bmiHeader.biWidth = 4;
+    bi.bmiHeader.biHeight = 4;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    DWORD pixels[16];
+    for (DWORD& p : pixels) p = 0x00FF8040;
+    StretchDIBits(dc, 0, 0, 8, 8, 0, 0, 4, 4, pixels, &bi, DIB_RGB_COLORS, SRCCOPY);
+    HENHMETAFILE h = CloseEnhMetaFile(dc);
+    std::vector<BYTE> bytes(GetEnhMetaFileBits(h, 0, nullptr));
+    GetEnhMetaFileBits(h, (UINT)bytes.size(), bytes.data());
+    DeleteEnhMetaFile(h);
+    return bytes;
+}
+
+// Where the first record of a type starts in bytes (0 when there is none).
+size_t FindRecord(const std::vector<BYTE>& bytes, DWORD type) {
+    for (size_t at = 0; at + sizeof(EMR) <= bytes.size();) {
+        EMR head;
+        memcpy(&head, bytes.data() + at, sizeof(head));
+        if (head.iType == type) return at;
+        if (head.nSize < sizeof(EMR)) break;
+        at += head.nSize;
+    }
+    return 0;
+}
+
+template <class T>
+void Poke(std::vector<BYTE>& bytes, size_t at, T value) {
+    memcpy(bytes.data() + at, &value, sizeof(value));
+}
+
+} // namespace
+
+// Bitmap handles that are no live bitmap, and metafiles whose records would
+// make the platform's player read past them: nothing is sent, nothing dies.
+TEST(Drop, ForeignBitmapsAndMetafilesAreCheckedFirst) {
+    DropWindow w;
+    auto gdi = [](HGDIOBJ h) {
+        STGMEDIUM m = {};
+        m.tymed = TYMED_GDI;
+        m.hBitmap = (HBITMAP)h;
+        return m;
+    };
+    HBITMAP deleted = CreateBitmap(2, 2, 1, 32, nullptr);
+    DeleteObject(deleted);
+    const struct { const char* name; HGDIOBJ handle; } handles[] = {
+        {"a brush", CreateSolidBrush(RGB(1, 2, 3))},
+        {"a deleted bitmap", deleted},
+        {"no object at all", (HGDIOBJ)(UINT_PTR)0x12345678},
+    };
+    for (const auto& c : handles) {
+        w.log.clear();
+        EXPECT_TRUE(w.Drop(CF_BITMAP, gdi(c.handle))) << c.name;
+        EXPECT_EQ(w.log, (Log{"up"})) << c.name;
+    }
+
+    const std::vector<BYTE> good = MetafileBytes(w.hwnd);
+    const size_t rect = FindRecord(good, EMR_RECTANGLE), dib = FindRecord(good, EMR_STRETCHDIBITS);
+    ASSERT_NE(rect, 0u);
+    ASSERT_NE(dib, 0u);
+    EMRSTRETCHDIBITS stretch;
+    memcpy(&stretch, good.data() + dib, sizeof(stretch));
+    const size_t nSize = offsetof(EMR, nSize);
+    const struct { const char* name; std::function<void(std::vector<BYTE>&)> bend; } metafiles[] = {
+        {"record under 8 bytes", [&](std::vector<BYTE>& b) { Poke<DWORD>(b, rect + nSize, 4); }},
+        {"record size not a multiple of 4", [&](std::vector<BYTE>& b) { Poke<DWORD>(b, rect + nSize, 26); }},
+        {"record past the data", [&](std::vector<BYTE>& b) { Poke<DWORD>(b, rect + nSize, (DWORD)b.size() + 64); }},
+        {"pixels past the record", [&](std::vector<BYTE>& b) {
+             Poke<DWORD>(b, dib + offsetof(EMRSTRETCHDIBITS, offBitsSrc), stretch.emr.nSize - 8);
+         }},
+        {"header past the record", [&](std::vector<BYTE>& b) {
+             Poke<DWORD>(b, dib + offsetof(EMRSTRETCHDIBITS, cbBmiSrc), 0x7FFFFFF0);
+         }},
+        {"fewer pixels than the header asks for", [&](std::vector<BYTE>& b) {
+             Poke<DWORD>(b, dib + offsetof(EMRSTRETCHDIBITS, cbBitsSrc), 4);
+         }},
+        {"a header larger than the picture's block", [&](std::vector<BYTE>& b) {
+             Poke<LONG>(b, dib + stretch.offBmiSrc + offsetof(BITMAPINFOHEADER, biHeight), 4000);
+         }},
+    };
+    int dropped = 0;
+    // Played unchecked, some of these never end.
+    WithWatchdog(20000, [&] {
+        for (const auto& c : metafiles) {
+            std::vector<BYTE> bytes = good;
+            c.bend(bytes);
+            HENHMETAFILE h = SetEnhMetaFileBits((UINT)bytes.size(), bytes.data());
+            if (!h) continue;  // the platform refused it already
+            ++dropped;
+            w.log.clear();
+            EXPECT_TRUE(w.Drop(CF_ENHMETAFILE, MetaMedium(h))) << c.name;
+            EXPECT_EQ(w.log, (Log{"up"})) << c.name;
+        }
+    }, "bent metafiles dropped");
+    EXPECT_GE(dropped, 5) << "most bent metafiles reach the drop";
+    // The unbent metafile still becomes a picture.
+    w.log.clear();
+    EXPECT_TRUE(w.Drop(CF_ENHMETAFILE, MetaMedium(SetEnhMetaFileBits((UINT)good.size(), good.data()))));
+    ASSERT_EQ(w.log.size(), 2u);
+    EXPECT_EQ(w.log[1].rfind("image ", 0), 0u) << w.log[1];
+}
