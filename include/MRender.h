@@ -50,7 +50,7 @@ public:
     static int DrawVerticalTransition(HDC& dst, HDC& src, MRect dstRect, MRect srcRect, int from, int to);
     // Column-by-column fade; returns the last alpha.
     static int DrawHorizontalTransition(HDC& dst, HDC& src, MRect dstRect, MRect srcRect, int from, int to);
-    // Radial fade of the bottom-right n x n square.
+    // Radial fade of the bottom-right n x n square (n at most the rectangle's smaller side).
     static void DrawRightBottomTransition(HDC& dst, HDC& src, MRect rect, int n, DWORD unused);
 
     // Two-colour gradient, blended when the mean alpha is below 255.
@@ -59,7 +59,8 @@ public:
     static int SoftwareAlphaBlend(HDC dst, int dx, int dy, int dw, int dh, HDC src, int sx, int sy,
                                   int sw, int sh, BLENDFUNCTION blend);
 
-    // Rounded rectangle whose radii are the size divided by ratio, halved.
+    // Rounded rectangle whose radii are the size divided by ratio, halved; draws
+    // nothing for a ratio of 0, below 0 or not finite.
     static void DrawRoundRectange(Gdiplus::Graphics& g, float x, float y, float w, float h, float ratio,
                                   Gdiplus::Color pen, float penWidth, bool fill, Gdiplus::Color fillColour);
     // Filled rounded rectangle with one radius.
