@@ -144,37 +144,40 @@ bool RecordBitmapInside(const BYTE* record, DWORD size, DWORD offBmi, DWORD cbBm
     return CheckDibHeader(record + offBmi, cbBmi, tableEnd, pixelBytes) && pixelBytes <= cbBits;
 }
 
+// The record as its struct; false when the record is too short for it.
+template <class R>
+bool ReadRecord(const BYTE* record, DWORD size, R& r) {
+    if (size < sizeof(R)) return false;
+    memcpy(&r, record, sizeof(r));
+    return true;
+}
+
 // Records with a source bitmap, with a mask too, and the bitmap brushes.
 template <class R>
 bool SourceInside(const BYTE* record, DWORD size) {
-    if (size < sizeof(R)) return false;
     R r;
-    memcpy(&r, record, sizeof(r));
-    return RecordBitmapInside(record, size, r.offBmiSrc, r.cbBmiSrc, r.offBitsSrc, r.cbBitsSrc);
+    return ReadRecord(record, size, r) &&
+           RecordBitmapInside(record, size, r.offBmiSrc, r.cbBmiSrc, r.offBitsSrc, r.cbBitsSrc);
 }
 
 template <class R>
 bool SourceAndMaskInside(const BYTE* record, DWORD size) {
-    if (!SourceInside<R>(record, size)) return false;
     R r;
-    memcpy(&r, record, sizeof(r));
-    return RecordBitmapInside(record, size, r.offBmiMask, r.cbBmiMask, r.offBitsMask, r.cbBitsMask);
+    return SourceInside<R>(record, size) && ReadRecord(record, size, r) &&
+           RecordBitmapInside(record, size, r.offBmiMask, r.cbBmiMask, r.offBitsMask, r.cbBitsMask);
 }
 
 template <class R>
 bool BrushInside(const BYTE* record, DWORD size) {
-    if (size < sizeof(R)) return false;
     R r;
-    memcpy(&r, record, sizeof(r));
-    return RecordBitmapInside(record, size, r.offBmi, r.cbBmi, r.offBits, r.cbBits);
+    return ReadRecord(record, size, r) && RecordBitmapInside(record, size, r.offBmi, r.cbBmi, r.offBits, r.cbBits);
 }
 
 // SetDIBitsToDevice reads only its scan lines: the header and both blocks
 // inside the record, and the pixel block as large as those lines.
 bool DeviceBitsInside(const BYTE* record, DWORD size) {
-    if (size < sizeof(EMRSETDIBITSTODEVICE)) return false;
     EMRSETDIBITSTODEVICE r;
-    memcpy(&r, record, sizeof(r));
+    if (!ReadRecord(record, size, r)) return false;
     if (!BlockInside(size, r.offBmiSrc, r.cbBmiSrc) || !BlockInside(size, r.offBitsSrc, r.cbBitsSrc)) return false;
     if (r.cbBmiSrc == 0) return true;
     ULONGLONG tableEnd = 0, pixelBytes = 0;

@@ -56,23 +56,6 @@ struct TickingControl : MControl {
     }
 };
 
-struct Manager : PaintManager {
-    void AddControl(MControl* c) {
-        c->SetManager(this);
-        Lock lock(m_csControls);
-        m_controls.push_back(c);
-    }
-};
-
-struct FrameParent : MObject {
-    PaintManager* pm;
-    explicit FrameParent(PaintManager* p) : pm(p) {}
-    LPCWSTR GetClassNameW() const override { return L"MDialog"; }
-    LRESULT OnControlUpdate(MRect rect, int flag, MControl* control) override {
-        return pm->OnControlUpdate(rect, flag, control);
-    }
-};
-
 struct LoadResult {
     double worstStepMs = 0;
     int steps = 0;
@@ -83,17 +66,21 @@ struct LoadResult {
 // Runs the window's side for kRunMs against controls ticking at 1 ms.
 LoadResult RunLoad(int controls, double busyMs, bool repaint) {
     LoadResult result;
-    Manager pm;
-    FrameParent frame(&pm);
-    HWND hwnd = CreateManagedWindow(pm, 40, 40, 400, 300);
     std::vector<TickingControl*> ticking;
-    for (int i = 0; i < controls; ++i) {
-        auto* c = new TickingControl(&frame, 100 + i, MRect(5 * (i % 40), 5 * (i / 40), 5 * (i % 40) + 30, 40), busyMs,
-                                     repaint);
-        pm.AddControl(c);
-        pm.AddMTimer(c);
-        ticking.push_back(c);
-    }
+    RecorderFrame frame;
+    frame.build = [&](RecorderFrame& f, MRect) {
+        // Listed before the ticks start, as a frame's InitUI lists its controls.
+        PaintManager* manager = f.GetPaintManager();
+        for (int i = 0; i < controls; ++i) {
+            auto* c = new TickingControl(&f, 100 + i, MRect(5 * i, 5, 5 * i + 30, 40), busyMs, repaint);
+            c->SetManager(manager);
+            manager->GetControls()->push_back(c);
+            manager->AddMTimer(c);
+            ticking.push_back(c);
+        }
+    };
+    frame.Open(40, 40, 400, 300);
+    PaintManager& pm = *frame.GetPaintManager();
     const LONG skippedBefore = MTimerSkippedTurns();
     pm.SetMTimer(1);
     const double start = NowMs();
@@ -133,8 +120,7 @@ LoadResult RunLoad(int controls, double busyMs, bool repaint) {
         if (c->ticks < result.fewestTicks) result.fewestTicks = c->ticks;
     // Ticks per second over the whole run, for the check below.
     result.fewestTicks = (int)(result.fewestTicks * 1000.0 / elapsed);
-    for (TickingControl* c : ticking) pm.DeleteTimer(c);
-    DestroyWindow(hwnd);
+    frame.DestroyWindow();  // deletes the controls
     return result;
 }
 
