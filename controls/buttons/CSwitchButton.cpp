@@ -2,6 +2,7 @@
 #include "Folders.h"
 #include "MRender.h"
 #include "PushButtonStates.h"
+#include "RenderInternals.h"
 #include "SlotCache.h"
 
 namespace Qelvo {
@@ -40,7 +41,7 @@ int CSwitchButton::DrawControl(HDC& hdc, MRect) {
             if (image && fw > 0 && fh > 0) {
                 Gdiplus::Graphics g(cache);
                 for (int i = 0; i < PUSH_STATE_COUNT; ++i)
-                    g.DrawImage(image, Gdiplus::Rect(SlotX(i, w), 0, w, h), fw * i, 0, fw, fh, Gdiplus::UnitPixel);
+                    DrawImageInside(g, image, Gdiplus::Rect(SlotX(i, w), 0, w, h), fw * i, 0, fw, fh);
             }
         }
     }

@@ -1,6 +1,7 @@
 #include "MProgress.h"
 #include "PaintManager.h"
 #include "MRender.h"
+#include "RenderInternals.h"
 #include <cwchar>
 
 namespace Qelvo {
@@ -67,8 +68,7 @@ int MProgress::DrawControl(HDC& hdc, MRect) {
                     MRender::DrawImageFrameMID(g, m_pBackImage, MRect(0, 0, w, h), 0, 0, m_nBackWidth, m_nBackHeight,
                                                m_nSideMargin, 0, m_nSideMargin, 0);
                 if (fill > 0 && fill < m_nSideMargin)
-                    g.DrawImage(m_pForeImage, Gdiplus::Rect(0, 0, fill, h), 0, 0, fill, m_nForeHeight,
-                                Gdiplus::UnitPixel);
+                    DrawImageInside(g, m_pForeImage, Gdiplus::Rect(0, 0, fill, h), 0, 0, fill, m_nForeHeight);
                 else if (fill > 0)
                     MRender::DrawImageFrameMID(g, m_pForeImage, MRect(0, 0, fill, h), 0, 0, m_nForeWidth,
                                                m_nForeHeight, m_nSideMargin, 0, m_nSideMargin, 0);

@@ -2,6 +2,7 @@
 // filled row) with the thumb image below the track.
 #include "Text.h"
 #include "FrameCache.h"
+#include "RenderInternals.h"
 
 namespace Qelvo {
 
@@ -35,14 +36,13 @@ int LightSlider::DrawControl(HDC& hdc, MRect) {
         const int imageW = m_nImageWidth, row = m_nImageHeight;
         const bool track = m_pImage && imageW > 0 && row > 0;
         if (track)
-            g.DrawImage(m_pImage, Gdiplus::Rect(half, 0, w - layout.thumbWidth, row), 0, 0, imageW, row,
-                        Gdiplus::UnitPixel);
+            DrawImageInside(g, m_pImage, Gdiplus::Rect(half, 0, w - layout.thumbWidth, row), 0, 0, imageW, row);
         if (m_pThumbImage && layout.minimum < layout.maximum) {
             const long long trackWidth = (long long)layout.trackRight - layout.trackLeft;
             const int d = layout.thumb.right - rc.left - layout.thumbWidth;
             if (track && trackWidth > 0 && d > 0) {
                 const int source = (int)((long long)imageW * d / trackWidth);
-                g.DrawImage(m_pImage, Gdiplus::Rect(half, 0, d, row), 0, row, source, row, Gdiplus::UnitPixel);
+                DrawImageInside(g, m_pImage, Gdiplus::Rect(half, 0, d, row), 0, row, source, row);
             }
             DrawThumb(g, layout, layout.thumb.left - rc.left, h - layout.thumbHeight - THUMB_BOTTOM_GAP);
         }
