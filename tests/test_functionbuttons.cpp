@@ -65,7 +65,36 @@ MPoint CentreOf(MControl* c) {
 }
 
 
+// A stand-in of the function combo box: a group member of class "MComboBox2".
+struct ComboMember : MControl, IGroupMember {
+    int check = 1, state = 6;
+    MString group = L"MouseFunction";
+    ComboMember(MObject* parent, MRect rect) : MControl(parent, 9, rect, 1, 1, 1) {}
+    LPCWSTR GetClassNameW() const override { return L"MComboBox2"; }
+    int DrawControl(HDC&, MRect) override { return 1; }
+    int GetCheck() override { return check; }
+    MString GetGroupName() override { return group; }
+    void ClearGroupCheck() override { check = 0; state = 0; }
+};
+
 } // namespace
+
+TEST(FunctionButtons, FunctionCombosShareTheGroup) {
+    RecorderParent parent;
+    MPanel panel(&parent, 1, MRect(0, 0, 300, 100), 1, 1);
+    auto* button = new MButton2(&panel, 2, ButtonRect(0), 1, 1);
+    auto* combo = new ComboMember(&panel, ButtonRect(1));
+    auto* stranger = new ComboMember(&panel, ButtonRect(2));
+    stranger->group = L"Other";
+    panel.GetControls()->push_back(button);
+    panel.GetControls()->push_back(combo);
+    panel.GetControls()->push_back(stranger);
+    button->SetCheck(1);
+    EXPECT_EQ(combo->check, 0);
+    EXPECT_EQ(combo->state, 0);
+    EXPECT_EQ(stranger->check, 1);
+    EXPECT_TRUE(parent.log.Codes().empty()) << "members are not notified";
+}
 
 TEST(FunctionButtons, AClickChecksOneMemberOfItsPanelsGroupOnly) {
     MButton2 *a1 = nullptr, *a2 = nullptr, *other = nullptr, *b1 = nullptr;
