@@ -8,6 +8,7 @@
 #include "PaintInternals.h"
 #include <gtest/gtest.h>
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -21,14 +22,7 @@ constexpr double kWorstStepMs = 50.0;
 constexpr int kMinTicksPerSecond = 100;
 
 double NowMs() {
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return (double)now.QuadPart * 1000.0 / (double)frequency.QuadPart;
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 // A ticking control: works busyMs on each tick and/or asks for a repaint.
@@ -131,28 +125,32 @@ void Report(const char* name, const LoadResult& r) {
 
 } // namespace
 
-class TickFairness : public testing::Test {
+// The two loads: one handler that works for a whole period, and forty
+// controls that ask for a repaint on every tick.
+struct Load {
+    const char* name;
+    int controls;
+    double busyMs;
+    bool repaint;
+};
+
+class TickFairness : public testing::TestWithParam<Load> {
 protected:
     void SetUp() override { SetPaintPauseForBench(0); }
     void TearDown() override { SetPaintPauseForBench(DEFAULT_PAINT_PAUSE_MS); }
 };
 
-TEST_F(TickFairness, OneHandlerWorkingAWholePeriod) {
-    WithWatchdog(60000, [] {
-        const LoadResult r = RunLoad(1, 1.0, false);
-        Report("one 1 ms handler on a 1 ms tick", r);
+TEST_P(TickFairness, WindowThreadKeepsItsTurnAndTicksKeepComing) {
+    const Load load = GetParam();
+    WithWatchdog(60000, [&] {
+        const LoadResult r = RunLoad(load.controls, load.busyMs, load.repaint);
+        Report(load.name, r);
         EXPECT_LT(r.worstStepMs, kWorstStepMs);
         EXPECT_GE(r.fewestTicks, kMinTicksPerSecond);
         EXPECT_GT(r.steps, 100);
-    }, "a slow handler on a fast tick");
+    }, load.name);
 }
 
-TEST_F(TickFairness, FortyControlsRepaintingOnEveryTick) {
-    WithWatchdog(60000, [] {
-        const LoadResult r = RunLoad(40, 0.0, true);
-        Report("40 controls repainting on a 1 ms tick", r);
-        EXPECT_LT(r.worstStepMs, kWorstStepMs);
-        EXPECT_GE(r.fewestTicks, kMinTicksPerSecond);
-        EXPECT_GT(r.steps, 100);
-    }, "forty repainting controls on a fast tick");
-}
+INSTANTIATE_TEST_SUITE_P(Ticks, TickFairness,
+                         testing::Values(Load{"one 1 ms handler on a 1 ms tick", 1, 1.0, false},
+                                         Load{"40 controls repainting on a 1 ms tick", 40, 0.0, true}));
