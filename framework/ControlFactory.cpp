@@ -44,7 +44,7 @@ constexpr int BOTH = FACTORY_BOTH;
 
 // Every class name the factories accept. A class is switched on by filling in
 // its constructor with the mapping named in its section, e.g.
-//     {L"MenuItem", BOTH, nullptr}  ->  {L"MenuItem", BOTH, &MakeTextA1<MenuItem>}
+//     {L"MenuItem", BOTH, &MakeTextA1<MenuItem>}  ->  {L"MenuItem", BOTH, &MakeTextA1<MenuItem>}
 const ControlFactoryEntry kControlClasses[] = {
     // MakeA1: (a, 1). Looked up first.
     {L"CArea", BOTH, &MakeA1<CArea>},
@@ -84,7 +84,7 @@ const ControlFactoryEntry kControlClasses[] = {
     {L"CTimerButton", BOTH, nullptr},
     {L"CHelpButton", BOTH, nullptr},
     {L"MEdit", BOTH, nullptr},
-    {L"MRichEdit", BOTH, nullptr},
+    {L"MRichEdit", BOTH, &MakeTextAB<MRichEdit>},
     {L"MEditEx", BOTH, nullptr},
 
     // MakeA: (a).
