@@ -351,7 +351,8 @@ bool MRichEdit::ChangeState(int state, int flag) {
 
 int MRichEdit::SetControlFocus(int focus) {
     const int old = m_nState;
-    m_nState = focus ? RICHEDIT_STATE_FOCUSED : RICHEDIT_STATE_NORMAL;
+    // A read-only field keeps its normal frame; its text still takes the focus.
+    m_nState = focus && !m_bReadOnly ? RICHEDIT_STATE_FOCUSED : RICHEDIT_STATE_NORMAL;
     if (m_pHost) {
         m_pHost->Activate();
         Send(focus ? WM_SETFOCUS : WM_KILLFOCUS);
