@@ -4,6 +4,7 @@
 #include "CTxtWinHost.h"
 #include "RichEdit.h"
 #include "PaintManager.h"
+#include "ValueConvert.h"
 #include <cstring>
 #include <climits>
 #include <cwchar>
@@ -40,9 +41,6 @@ constexpr LONG HIMETRIC_PER_INCH = 2540;
 constexpr LONG FALLBACK_DPI = 96;
 // The lowest colour that is not black, given where black would vanish.
 constexpr DWORD NOT_BLACK = 1;
-
-// 0x00RRGGBB to COLORREF and back (red and blue exchanged).
-COLORREF SwapRedBlue(DWORD c) { return (COLORREF)(((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF)); }
 
 int ClampPositive(int n) { return n <= 0 ? HOST_DEFAULT_MAX_LENGTH : n; }
 
@@ -166,7 +164,7 @@ HRESULT CTxtWinHost::FillCharFormat(MRichEdit* owner, CHARFORMAT2W* format) {
     DWORD colour = owner->GetTextColor() & 0xFFFFFF;
     // Black would be keyed out of a layered window.
     if (manager->IsLayered() && colour == 0) colour = NOT_BLACK;
-    format->crTextColor = SwapRedBlue(colour);
+    format->crTextColor = ArgbToColorref(colour);
     return S_OK;
 }
 
@@ -584,7 +582,7 @@ void CTxtWinHost::ApplyFont(HFONT font) {
 void CTxtWinHost::SetColor(DWORD colour) {
     colour &= 0xFFFFFF;
     if (colour == 0) colour = NOT_BLACK;
-    m_charFormat.crTextColor = SwapRedBlue(colour);
+    m_charFormat.crTextColor = ArgbToColorref(colour);
     Signal(TEXT_BIT_CHARFORMATCHANGE, TEXT_BIT_CHARFORMATCHANGE);
     PushCharFormat();
 }

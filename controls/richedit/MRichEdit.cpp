@@ -4,6 +4,8 @@
 #include "CTxtWinHost.h"
 #include "PaintManager.h"
 #include "MRender.h"
+#include "FrameCache.h"
+#include "ValueConvert.h"
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -287,12 +289,10 @@ void MRichEdit::DrawFrame(HDC& hdc, int skinWidth, bool drawTip, bool tipCentred
     if (!m_pImage || m_nImageWidth <= 0 || m_nImageHeight <= 0) return;
     const int w = skinWidth, h = m_rcControl.Height();
     if (w <= 0 || h <= 0) return;
+    const MRect frameRect(m_rcControl.left, m_rcControl.top, m_rcControl.left + w, m_rcControl.bottom);
     if (!m_bUpdate) {
-        UpdateMemDC(hdc, w * RICHEDIT_FRAME_COUNT, h);
-        HDC cache = GetMemDC();
+        HDC cache = BeginFrameCache(*this, hdc, frameRect, RICHEDIT_FRAME_COUNT);
         if (!cache) return;
-        for (int i = 0; i < RICHEDIT_FRAME_COUNT; ++i)
-            ::BitBlt(cache, i * w, 0, w, h, hdc, m_rcControl.left, m_rcControl.top, SRCCOPY);
         Gdiplus::Graphics g(cache);
         for (int i = 0; i < RICHEDIT_FRAME_COUNT; ++i)
             MRender::DrawImageFrame(g, m_pImage, MRect(i * w, 0, i * w + w, h), i * m_nImageWidth, 0, m_nImageWidth,
@@ -317,10 +317,8 @@ void MRichEdit::DrawFrame(HDC& hdc, int skinWidth, bool drawTip, bool tipCentred
             }
         }
     }
-    if (HDC cache = GetMemDC()) {
-        const int slot = m_nState >= 0 && m_nState < RICHEDIT_FRAME_COUNT ? m_nState : 0;
-        ::BitBlt(hdc, m_rcControl.left, m_rcControl.top, w, h, cache, slot * w, 0, SRCCOPY);
-    }
+    const int slot = m_nState >= 0 && m_nState < RICHEDIT_FRAME_COUNT ? m_nState : 0;
+    ShowFrameCache(*this, hdc, frameRect, slot);
 }
 
 void MRichEdit::DrawServices(HDC& hdc, MRect clip) {
@@ -370,8 +368,7 @@ void MRichEdit::SetControlEnabled(int enabled) {
     if (m_pHost) {
         DWORD colour = m_dwTextColour;
         if (!enabled && m_pManager) {
-            const COLORREF grey = m_pManager->GetDefaultEnabledColor();
-            colour = (GetRValue(grey) << 16) | (GetGValue(grey) << 8) | GetBValue(grey);
+            colour = ColorrefToArgb(m_pManager->GetDefaultEnabledColor(), 0);
         }
         m_pHost->SetColor(colour);
     }
