@@ -84,7 +84,7 @@ const ControlFactoryEntry kControlClasses[] = {
     {L"CTimerButton", BOTH, nullptr},
     {L"CHelpButton", BOTH, nullptr},
     {L"MEdit", BOTH, nullptr},
-    {L"MRichEdit", BOTH, nullptr},
+    {L"MRichEdit", BOTH, &MakeTextAB<MRichEdit>},
     {L"MEditEx", BOTH, nullptr},
 
     // MakeA: (a).

@@ -120,19 +120,24 @@ HFONT MControlFont::GetGDIFont() { return GetCachedGDIFont(m_strFontName); }
 
 HFONT MControlFont::GetCachedGDIFont(LPCWSTR family) {
     if (m_hFont) return m_hFont;
+    LOGFONTW lf = MakeLogFont(family, m_nFontSize, m_nFontStyle);
+    m_hFont.Reset(CreateFontIndirectW(&lf));
+    return m_hFont;
+}
+
+LOGFONTW MControlFont::MakeLogFont(LPCWSTR face, int size, int style) {
     LOGFONTW lf = {};
     GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof(lf), &lf);
     // The face name field holds 31 characters and the terminator.
     const size_t room = sizeof(lf.lfFaceName) / sizeof(lf.lfFaceName[0]);
-    wcsncpy(lf.lfFaceName, family ? family : L"", room - 1);
+    wcsncpy(lf.lfFaceName, face ? face : L"", room - 1);
     lf.lfFaceName[room - 1] = 0;
     lf.lfCharSet = DEFAULT_CHARSET;
-    lf.lfHeight = -m_nFontSize;
-    if (m_nFontStyle & Gdiplus::FontStyleBold) lf.lfWeight += BOLD_WEIGHT_INCREMENT;
-    if (m_nFontStyle & Gdiplus::FontStyleItalic) lf.lfItalic = 1;
-    if (m_nFontStyle & Gdiplus::FontStyleUnderline) lf.lfUnderline = 1;
-    m_hFont.Reset(CreateFontIndirectW(&lf));
-    return m_hFont;
+    lf.lfHeight = -size;
+    if (style & Gdiplus::FontStyleBold) lf.lfWeight += BOLD_WEIGHT_INCREMENT;
+    if (style & Gdiplus::FontStyleItalic) lf.lfItalic = 1;
+    if (style & Gdiplus::FontStyleUnderline) lf.lfUnderline = 1;
+    return lf;
 }
 
 void MControlFont::ClearGDIFont() { m_hFont.Reset(); }

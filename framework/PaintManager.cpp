@@ -84,7 +84,9 @@ PaintManager::PaintManager()
       m_pDragSource(nullptr),
       m_nDispatchDepth(0),
       m_bDropRegistered(0),
-      m_dwWndThread(0) {}
+      m_dwWndThread(0),
+      m_pTimerControl(nullptr),
+      m_uTimerKey(0) {}
 
 PaintManager::~PaintManager() {
     // No tick may reach this object once its destruction has begun.

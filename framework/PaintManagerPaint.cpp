@@ -7,6 +7,7 @@
 #include "MRender.h"
 #include "RenderInternals.h"
 #include "Manager.h"
+#include "RichEdit.h"
 #include <algorithm>
 #include <cstring>
 #include <emmintrin.h>
@@ -240,11 +241,9 @@ void PaintManager::DrawControl(HDC& hdc, MRect clip) {
     LeaveDispatch();
 }
 
-// The rich edit answers these once it exists; without one the caret is
-// treated as unfocused, so painting retires it.
-int PaintManager::CaretOwnerFocused() { return 0; }
+int PaintManager::CaretOwnerFocused() { return m_pCaretOwner && m_pCaretOwner->IsFocused() ? 1 : 0; }
 
-DWORD PaintManager::CaretOwnerColour() { return 0; }
+DWORD PaintManager::CaretOwnerColour() { return m_pCaretOwner ? m_pCaretOwner->GetTextColor() : 0; }
 
 void PaintManager::DrawCaret(HDC hdc, const MRect& paintRect) {
     if (!m_pCaretOwner) return;

@@ -110,6 +110,14 @@ void PaintManager::ClearTimers() {
     m_timers.clear();
 }
 
+int PaintManager::GetRunningTimerKey(MControl* control, UINT& key) {
+    // The record is written and read under the control lock, so a tick on
+    // another thread never sees this thread's record.
+    if (!control || control != m_pTimerControl || !m_csControls.IsHeldByCaller()) return 0;
+    key = m_uTimerKey;
+    return 1;
+}
+
 void PaintManager::RunControlTimers(UINT id) {
     std::vector<MControl*> targets;
     {
@@ -124,15 +132,24 @@ void PaintManager::RunControlTimers(UINT id) {
     EnterDispatch(); // takes the control lock until LeaveDispatch
     for (MControl* control : targets) {
         bool live = false;
+        UINT key = 0;
         {
             Lock lock(m_csTimers);
             for (ControlTimer* t : m_timers)
                 if (t->hwnd == m_hWnd && t->timerId == id && !t->killed && t->control == control) {
                     live = true;
+                    key = t->key;
                     break;
                 }
         }
-        if (live) control->OnTimer();
+        if (!live) continue;
+        MControl* outerControl = m_pTimerControl;
+        const UINT outerKey = m_uTimerKey;
+        m_pTimerControl = control;
+        m_uTimerKey = key;
+        control->OnTimer();
+        m_pTimerControl = outerControl;
+        m_uTimerKey = outerKey;
     }
     LeaveDispatch();
 }

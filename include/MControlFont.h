@@ -68,6 +68,9 @@ public:
     HFONT GetGDIFont();
     // Deletes the cached GDI font.
     void ClearGDIFont();
+    // The stock GUI font's LOGFONT with this face (at most 31 characters), pixel
+    // size and FontStyle bits (bold adds 700 to the weight), any character set.
+    static LOGFONTW MakeLogFont(LPCWSTR face, int size, int style);
     // The manager's family of that name (kept by this control); null without a manager or font.
     Gdiplus::FontFamily* GetFontFamily(LPCWSTR family);
     // Stores the GDI+ text rendering hint.

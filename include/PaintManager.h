@@ -183,6 +183,9 @@ public:
     int KillTimer(MControl* control, UINT key);
     void KillTimer(MControl* control);
     void ClearTimers();
+    // While a window-timer tick of control is being run on this thread: 1 and
+    // key := the key the control gave SetTimer; otherwise 0 (key untouched).
+    int GetRunningTimerKey(MControl* control, UINT& key);
     // Starts the window's multimedia tick (ms apart). Called while the
     // control lock is held (inside a handler), a kill and a start after it
     // run once the outermost walk is over; ticks of a killed id stop at once.
@@ -351,6 +354,9 @@ protected:
     std::vector<DeferredMTimerCall> m_deferredMTimerCalls;
     int m_bDropRegistered;
     DWORD m_dwWndThread;                     // thread of the managed window (0 before Init)
+    // The control-timer tick being run (under the control lock), for GetRunningTimerKey.
+    MControl* m_pTimerControl;
+    UINT m_uTimerKey;
 
 private:
     // --- registry helpers ---
@@ -372,8 +378,7 @@ private:
 
 private:
     // --- painting and timer helpers ---
-    // The caret owner's control focus and ARGB text colour. The rich edit
-    // provides them; until it does, the caret counts as unfocused (retired).
+    // The caret owner's control focus and its text colour (0x00RRGGBB).
     int CaretOwnerFocused();
     DWORD CaretOwnerColour();
     // Makes the back buffer for a client of width x height unless the kept

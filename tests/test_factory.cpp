@@ -53,7 +53,7 @@ const Expected kExpected[] = {
     {L"CTimerButton", BOTH, nullptr},
     {L"CHelpButton", BOTH, nullptr},
     {L"MEdit", BOTH, nullptr},
-    {L"MRichEdit", BOTH, nullptr},
+    {L"MRichEdit", BOTH, &IsA<MRichEdit>},
     {L"MEditEx", BOTH, nullptr},
     // One integer.
     {L"MTabLayout", BOTH, &IsA<MTabLayout>},

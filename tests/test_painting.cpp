@@ -509,8 +509,9 @@ TEST_F(Painting, SetProgressJumpsCountsUpAndFades) {
 TEST_F(Painting, CaretPositionShowAndRetirement) {
     Host host(200, 100);
     ProbeManager& pm = host.pm;
-    int owner = 0;
-    MRichEdit* edit = reinterpret_cast<MRichEdit*>(&owner); // only stored and compared
+    // An unbound rich edit: no host, never focused.
+    MRichEdit richEdit(nullptr, 1, MRect(), L"", 1, 1);
+    MRichEdit* edit = &richEdit;
     auto blinkArmed = [&] {
         bool armed = KillTimer(host.hwnd, TIMER_ID_CARET) != 0;
         if (armed) SetTimer(host.hwnd, TIMER_ID_CARET, GetCaretBlinkTime(), nullptr);
