@@ -99,6 +99,12 @@ void WriteTabSkins(PaintManager* pm) {
         const int edge = std::min(std::min(x, y), std::min(29 - x, 29 - y));
         return edge < 2 ? 0xFFFFC94A : 0xFFE8E0D0;
     });
+    // A function-button strip: normal, hover, pressed (and checked), disabled.
+    WritePng(SkinPath(L"gallery\\button.png").c_str(), 4 * 40, 40, [](int x, int y) -> DWORD {
+        const DWORD fills[4] = {0xFF243246, 0xFF31486A, 0xFF3D6FA8, 0xFF4A4E55};
+        const int fx = x % 40;
+        return fx < 2 || fx > 37 || y < 2 || y > 37 ? 0xFF0C1118 : fills[x / 40];
+    });
     // A wide picture that slides in.
     WritePng(SkinPath(L"gallery\\wide.png").c_str(), 220, 90, [](int x, int y) -> DWORD {
         return (x / 22) % 2 ? Blend(0xFF3D6FA8, 0xFF1E3F66, y / 90.0) : Blend(0xFFFFC94A, 0xFFB07A10, y / 90.0);
@@ -164,18 +170,45 @@ void BuildPicturesPage(MPanel* page, int top) {
     Label(page, ID_LABEL + 8, MRect(400, row + 134, 700, row + 154), L"sliding in from the left");
 }
 
-// The panel-only controls on their page.
+// The panel-only controls on their page, each made by the page's own factory.
 void BuildPanelsPage(MPanel* page, int top) {
     const Gdiplus::ARGB colours[] = {0xFF3D6FA8, 0xFFFFC94A, 0xFF5AA06A, 0xFFC05A5A};
+    Label(page, ID_LABEL, MRect(40, top + 12, 740, top + 32), L"CRoundArea");
     for (int i = 0; i < 4; ++i) {
-        const MRect rect(40 + i * 175, top + 30, 40 + i * 175 + 150, top + 130);
+        const MRect rect(40 + i * 175, top + 36, 40 + i * 175 + 150, top + 96);
         if (auto* area = dynamic_cast<CRoundArea*>(page->CreateControl(L"CRoundArea", ID_PICTURE + i, rect, L"", 1, 1)))
             area->SetColor(Gdiplus::Color(colours[i]));
     }
-    Label(page, ID_LABEL, MRect(40, top + 140, 740, top + 164), L"CRoundArea, made by the page's own factory");
-    if (auto* text = dynamic_cast<MText*>(page->CreateControl(L"MText", ID_LABEL + 1, MRect(40, top + 190, 740, top + 280),
-                                                              L"One MTabLayout page per tab: only the selected page shows.",
-                                                              1, 0))) {
+    Label(page, ID_LABEL + 1, MRect(40, top + 110, 740, top + 130), L"MButton2 (one group, one checked) and MButton3 (on)");
+    const wchar_t* titles[] = {L"Click", L"DPI", L"Scroll", L"Macro"};
+    for (int i = 0; i < 4; ++i) {
+        const MRect rect(40 + i * 120, top + 136, 140 + i * 120, top + 176);
+        auto* b = dynamic_cast<MButton2*>(page->CreateControl(L"MButton2", ID_PICTURE + 10 + i, rect, L"", 1, 1));
+        if (!b) continue;
+        b->SetImage(L"gallery\\button.png", 4);
+        b->SetTitle(titles[i]);
+        if (i == 1) b->SetCheck(1);
+    }
+    if (auto* t = dynamic_cast<MButton3*>(page->CreateControl(L"MButton3", ID_PICTURE + 20, MRect(540, top + 136, 640, top + 176), L"", 1, 1))) {
+        t->SetImage(L"gallery\\button.png", 4);
+        t->SetTitle(L"On");
+        t->SetCheck(1);
+    }
+    Label(page, ID_LABEL + 2, MRect(40, top + 190, 740, top + 210), L"ColorButtonEx (one group, one checked)");
+    const Gdiplus::ARGB stages[] = {0xFFE04040, 0xFF40C060, 0xFF4080F0};
+    const int values[] = {800, 1600, 3200};
+    for (int i = 0; i < 3; ++i) {
+        const MRect rect(40 + i * 230, top + 216, 40 + i * 230 + 210, top + 246);
+        auto* r = dynamic_cast<ColorButtonEx*>(page->CreateControl(L"ColorButtonEx", ID_PICTURE + 30 + i, rect, L"", 1, 1));
+        if (!r) continue;
+        r->SetGroupName(L"stages");
+        r->SetColor(Gdiplus::Color(stages[i]));
+        r->SetShowEdit(1);
+        r->SetValue(values[i]);
+        if (i == 1) r->SetCheck(1);
+    }
+    if (auto* text = dynamic_cast<MText*>(page->CreateControl(L"MText", ID_LABEL + 3, MRect(40, top + 280, 740, top + 320),
+                                                              L"One MTabLayout page per tab: only the selected page shows.", 1, 0))) {
         text->SetTextColor(Gdiplus::Color(0xFFD8E2EE));
         text->SetFont(Manager::GetFontName(), 16, Gdiplus::FontStyleRegular);
     }
