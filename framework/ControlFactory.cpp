@@ -44,13 +44,13 @@ constexpr int BOTH = FACTORY_BOTH;
 
 // Every class name the factories accept. A class is switched on by filling in
 // its constructor with the mapping named in its section, e.g.
-//     {L"MenuItem", BOTH, nullptr}  ->  {L"MenuItem", BOTH, &MakeTextA1<MenuItem>}
+//     {L"MenuItem", BOTH, &MakeTextA1<MenuItem>}  ->  {L"MenuItem", BOTH, &MakeTextA1<MenuItem>}
 const ControlFactoryEntry kControlClasses[] = {
     // MakeA1: (a, 1). Looked up first.
     {L"CArea", BOTH, &MakeA1<CArea>},
     {L"CirclePalette", BOTH, nullptr},
     {L"CComboBoxList", FRAME, nullptr},
-    {L"BatteryCtrl", FRAME, nullptr},
+    {L"BatteryCtrl", FRAME, &MakeA1<BatteryCtrl>},
     {L"MComboBox2", PANEL, nullptr},
     {L"MButton2", PANEL, &MakeA1<MButton2>},
     {L"MButton3", PANEL, &MakeA1<MButton3>},
@@ -65,7 +65,7 @@ const ControlFactoryEntry kControlClasses[] = {
     {L"MSlider", BOTH, &MakeAB<MSlider>},
     {L"LightSlider", BOTH, &MakeAB<LightSlider>},
     {L"DPISlider", BOTH, nullptr},
-    {L"MLevelCtrl", BOTH, nullptr},
+    {L"MLevelCtrl", BOTH, &MakeAB<MLevelCtrl>},
     {L"CColorButton", BOTH, &MakeAB<CColorButton>},
     {L"MSpinButton", BOTH, nullptr},
     {L"CSpinButton", BOTH, nullptr},
@@ -94,7 +94,7 @@ const ControlFactoryEntry kControlClasses[] = {
     {L"MPalette", BOTH, &MakeA<MPalette>},
     {L"CColorPalette", BOTH, nullptr},
     {L"CColorSelect", BOTH, nullptr},
-    {L"EmojiControl", BOTH, nullptr},
+    {L"EmojiControl", BOTH, &MakeA<EmojiControl>},
     {L"MacroList", PANEL, nullptr},
     {L"CRecordList", PANEL, nullptr},
     {L"DPIControl", PANEL, nullptr},
@@ -107,7 +107,7 @@ const ControlFactoryEntry kControlClasses[] = {
     // MakeTextA1: (text, a, 1).
     {L"MenuItem", BOTH, &MakeTextA1<MenuItem>},
     {L"TextCheckButton", FRAME, &MakeTextA1<TextCheckButton>},
-    {L"CDeviceState", FRAME, nullptr},
+    {L"CDeviceState", FRAME, &MakeTextA1<CDeviceState>},
     {L"UpgradeButton", PANEL, nullptr},
     {L"DownloadButton", PANEL, nullptr},
     {L"LongPressButton", PANEL, nullptr},
