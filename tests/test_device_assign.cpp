@@ -23,22 +23,6 @@ std::unique_ptr<MouseKeyCtrl> KeyList(RecorderParent& parent, int rows, MRect re
     return list;
 }
 
-// The index a press at pt reports (after a move there), with the click's wParam.
-template <class Control>
-std::pair<int, int> PressRelease(Control& c, RecorderParent& parent, MPoint down, MPoint up) {
-    parent.log.Clear();
-    c.OnControlMouseMove(0, down);
-    c.OnControlLButtonDown(0, down);
-    c.OnControlMouseMove(0, up);
-    c.OnControlLButtonUp(0, up);
-    int press = -2, click = -2;
-    for (const Notice& n : parent.log.Notices()) {
-        if (n.code == NOTIFY_PRESS) press = (int)n.wParam;
-        if (n.code == NOTIFY_CLICK) click = (int)n.wParam;
-    }
-    return {press, click};
-}
-
 // A design value at a scale, cut toward zero.
 int DeviceScaled(int value, float scale) { return (int)((float)value * scale); }
 

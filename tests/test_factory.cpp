@@ -35,7 +35,7 @@ const Expected kExpected[] = {
     {L"MSlider", BOTH, &IsA<MSlider>},
     {L"LightSlider", BOTH, &IsA<LightSlider>},
     {L"DPISlider", BOTH, &IsA<DPISlider>},
-    {L"MLevelCtrl", BOTH, nullptr},
+    {L"MLevelCtrl", BOTH, &IsA<MLevelCtrl>},
     {L"CColorButton", BOTH, &IsA<CColorButton>},
     {L"MSpinButton", BOTH, nullptr},
     {L"CSpinButton", BOTH, nullptr},
@@ -62,7 +62,7 @@ const Expected kExpected[] = {
     {L"MPalette", BOTH, &IsA<MPalette>},
     {L"CColorPalette", BOTH, nullptr},
     {L"CColorSelect", BOTH, nullptr},
-    {L"EmojiControl", BOTH, nullptr},
+    {L"EmojiControl", BOTH, &IsA<EmojiControl>},
     {L"MacroList", PANEL, nullptr},
     {L"CRecordList", PANEL, nullptr},
     {L"DPIControl", PANEL, &IsA<DPIControl>},
@@ -75,7 +75,7 @@ const Expected kExpected[] = {
     {L"CArea", BOTH, &IsA<CArea>},
     {L"CirclePalette", BOTH, nullptr},
     {L"CComboBoxList", FRAME, nullptr},
-    {L"BatteryCtrl", FRAME, nullptr},
+    {L"BatteryCtrl", FRAME, &IsA<BatteryCtrl>},
     {L"MComboBox2", PANEL, nullptr},
     {L"MButton2", PANEL, &IsA<MButton2>},
     {L"MButton3", PANEL, &IsA<MButton3>},
@@ -89,7 +89,7 @@ const Expected kExpected[] = {
     {L"ColorButtonEx", PANEL, &IsA<ColorButtonEx>},
     // Static text; device state.
     {L"MText", BOTH, &IsA<MText>},
-    {L"CDeviceState", FRAME, nullptr},
+    {L"CDeviceState", FRAME, &IsA<CDeviceState>},
 };
 
 using Factory = MControl* (*)(LPCWSTR, MObject*, UINT, MRect, LPCWSTR, int, int);

@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 #include <set>
 #include <string>
+#include <utility>
 
 namespace QelvoTest {
 
@@ -101,6 +102,23 @@ struct Canvas {
         return false;
     }
 };
+
+// A move to down, a press, a move to up and a release on a control, called
+// directly: the wParam of its NOTIFY_PRESS and of its NOTIFY_CLICK (-2 for none).
+template <class Control>
+std::pair<int, int> PressRelease(Control& c, RecorderParent& parent, Qelvo::MPoint down, Qelvo::MPoint up) {
+    parent.log.Clear();
+    c.OnControlMouseMove(0, down);
+    c.OnControlLButtonDown(0, down);
+    c.OnControlMouseMove(0, up);
+    c.OnControlLButtonUp(0, up);
+    int press = -2, click = -2;
+    for (const Notice& n : parent.log.Notices()) {
+        if (n.code == Qelvo::NOTIFY_PRESS) press = (int)n.wParam;
+        if (n.code == Qelvo::NOTIFY_CLICK) click = (int)n.wParam;
+    }
+    return {press, click};
+}
 
 // Runs round until the process's GDI slots settle (first uses of system
 // objects), then rounds more times: true when no slot stays taken.
