@@ -32,3 +32,4 @@
 #include "Tabs.h"
 #include "DeviceDpi.h"
 #include "RichEdit.h"
+#include "Combo.h"
