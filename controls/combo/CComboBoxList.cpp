@@ -65,6 +65,8 @@ int CComboBoxList::DrawControl(HDC& hdc, MRect) {
     if (w <= 0 || h <= 0) return 1;
     const int row = m_nRowHeight;
     const int s = GetScrollOffset();
+    // Taken before the item lock, a leaf that is held alone.
+    HFONT font = GetUpdate() ? nullptr : GetGDIFont();
 
     Lock lock(m_csItems);
     const int n = (int)m_items.size();
@@ -86,7 +88,7 @@ int CComboBoxList::DrawControl(HDC& hdc, MRect) {
             Gdiplus::Graphics g(mem);
             ::SetBkMode(mem, TRANSPARENT);
             ::SetTextColor(mem, LIST_ROW_TEXT);
-            HGDIOBJ oldFont = ::SelectObject(mem, GetGDIFont());
+            HGDIOBJ oldFont = ::SelectObject(mem, font);
             const UINT flags = m_uVAlignment | m_uAlignment | ROW_TEXT_FLAGS;
             for (int i = first; i <= last && i < n; ++i) {
                 const int k = i - first;

@@ -219,14 +219,18 @@ void MComboBox::OpenDropDown() {
     if (!m_strBackFile.IsEmpty()) drop->LoadBKImage(m_strBackFile);
     else if (m_uBackResId != 0) drop->LoadBKImage(m_uBackResId, m_strBackResType);
 
+    // A copy taken under the item lock fills the list: the lock is a leaf,
+    // and filling takes the list's lock and the window's.
+    std::vector<ComboItemInfo> items;
     {
         Lock lock(m_csItems);
-        for (const ComboItemInfo& item : m_items) drop->AddListItem(item.text, item.data, item.imageName, item.colour);
-        drop->UpdateList();
-        drop->SetListAlignment(m_uAlignment, m_uVAlignment);
-        drop->SetListFont(m_strFontName, m_nFontSize, (Gdiplus::FontStyle)m_nFontStyle);
-        drop->ShowWindow(SW_SHOW);
+        items = m_items;
     }
+    for (const ComboItemInfo& item : items) drop->AddListItem(item.text, item.data, item.imageName, item.colour);
+    drop->UpdateList();
+    drop->SetListAlignment(m_uAlignment, m_uVAlignment);
+    drop->SetListFont(m_strFontName, m_nFontSize, (Gdiplus::FontStyle)m_nFontStyle);
+    drop->ShowWindow(SW_SHOW);
     m_bReopenGuard = true;
     RepaintState();
 }
