@@ -311,15 +311,12 @@ protected:
     std::shared_ptr<bool> m_alive;
 };
 
-// Group of a new MComboBox2.
-constexpr const wchar_t* FUNCTION_COMBO_DEFAULT_GROUP = L"MouseFunction";
-
 // A combo box checked within a group of MButton2 and MComboBox2 controls:
 // a click checks it, unchecks the rest of its group and opens the drop-down.
 // It shows the pressed frame while checked and sends no notice of its own.
 class QELVO_API MComboBox2 : public MComboBox, public IGroupMember {
 public:
-    // Unchecked, group "MouseFunction".
+    // Unchecked, in the function buttons' group (FUNCTION_BUTTON_DEFAULT_GROUP).
     MComboBox2(MObject* parent, UINT id, MRect rect, int visible, int enabled);
     virtual ~MComboBox2();
 

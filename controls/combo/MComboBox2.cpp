@@ -1,7 +1,9 @@
 // The combo box checked within a group of function buttons.
 #include "Combo.h"
+#include "Buttons.h"
 #include "GroupCheck.h"
 #include "SlotCache.h"
+#include "ValueConvert.h"
 #include "buttons/PushButtonStates.h"
 
 namespace Qelvo {
@@ -10,15 +12,15 @@ namespace {
 constexpr const wchar_t* CLASS_NAME = L"MComboBox2";
 // The state SetCheck and SetControlCheck store while checked; never a frame of its own.
 constexpr int STATE_CHECKED = 4;
-// GDI text colour of frames 0..2 whatever the text colours.
-constexpr Gdiplus::ARGB FUNCTION_COMBO_GDI_TEXT = 0xFFB8D3EF;
+// GDI text colour of frames 0..2 whatever the text colours: the function buttons' lit text.
+constexpr Gdiplus::ARGB FUNCTION_COMBO_GDI_TEXT = ColorrefToArgb(FUNCTION_BUTTON_LIT_TEXT);
 } // namespace
 
 MComboBox2::MComboBox2(MObject* parent, UINT id, MRect rect, int visible, int enabled)
     : MComboBox(parent, id, rect, visible, enabled),
       m_nCheck(0),
       m_bFocusFlag(0),
-      m_strGroupName(FUNCTION_COMBO_DEFAULT_GROUP) {}
+      m_strGroupName(FUNCTION_BUTTON_DEFAULT_GROUP) {}
 
 MComboBox2::~MComboBox2() = default;
 
