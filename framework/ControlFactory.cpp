@@ -49,9 +49,9 @@ const ControlFactoryEntry kControlClasses[] = {
     // MakeA1: (a, 1). Looked up first.
     {L"CArea", BOTH, &MakeA1<CArea>},
     {L"CirclePalette", BOTH, nullptr},
-    {L"CComboBoxList", FRAME, nullptr},
+    {L"CComboBoxList", FRAME, &MakeA1<CComboBoxList>},
     {L"BatteryCtrl", FRAME, &MakeA1<BatteryCtrl>},
-    {L"MComboBox2", PANEL, nullptr},
+    {L"MComboBox2", PANEL, &MakeA1<MComboBox2>},
     {L"MButton2", PANEL, &MakeA1<MButton2>},
     {L"MButton3", PANEL, &MakeA1<MButton3>},
     {L"CRoundArea", PANEL, &MakeA1<CRoundArea>},
@@ -70,7 +70,7 @@ const ControlFactoryEntry kControlClasses[] = {
     {L"MSpinButton", BOTH, nullptr},
     {L"CSpinButton", BOTH, nullptr},
     {L"CSwitchButton", BOTH, &MakeAB<CSwitchButton>},
-    {L"MComboBox", BOTH, nullptr},
+    {L"MComboBox", BOTH, &MakeAB<MComboBox>},
     {L"MTabCtrl", BOTH, &MakeAB<MTabCtrl>},
 
     // MakeTextAB: (text, a, b).

@@ -10,6 +10,19 @@ TitleFormat::TitleFormat(TitleAlign align) : m_format(TITLE_FORMAT_FLAGS) {
     m_format.SetLineAlignment(align == TITLE_NEAR ? Gdiplus::StringAlignmentNear : Gdiplus::StringAlignmentCenter);
 }
 
+namespace {
+Gdiplus::StringAlignment AlignmentOf(UINT value, UINT centre, UINT farEnd) {
+    if (value == centre) return Gdiplus::StringAlignmentCenter;
+    if (value == farEnd) return Gdiplus::StringAlignmentFar;
+    return Gdiplus::StringAlignmentNear;
+}
+} // namespace
+
+TitleFormat::TitleFormat(UINT h, UINT v) : m_format(TITLE_FORMAT_FLAGS) {
+    m_format.SetAlignment(AlignmentOf(h, DT_CENTER, DT_RIGHT));
+    m_format.SetLineAlignment(AlignmentOf(v, DT_VCENTER, DT_BOTTOM));
+}
+
 TitleFont::TitleFont(MControlFont& control, int pixelSize) {
     MString family = control.GetTextFont();
     Gdiplus::FontFamily* found = control.GetFontFamily(family);

@@ -37,6 +37,10 @@ enum TitleAlign {
 class QELVO_API TitleFormat {
 public:
     explicit TitleFormat(TitleAlign align);
+    // A string format with the title flags from a control's GDI alignments:
+    // h DT_LEFT / DT_CENTER / DT_RIGHT and v DT_TOP / DT_VCENTER / DT_BOTTOM
+    // (any other value: near).
+    TitleFormat(UINT h, UINT v);
     const Gdiplus::StringFormat& Get() const { return m_format; }
 private:
     Gdiplus::StringFormat m_format;

@@ -40,7 +40,7 @@ const Expected kExpected[] = {
     {L"MSpinButton", BOTH, nullptr},
     {L"CSpinButton", BOTH, nullptr},
     {L"CSwitchButton", BOTH, &IsA<CSwitchButton>},
-    {L"MComboBox", BOTH, nullptr},
+    {L"MComboBox", BOTH, &IsA<MComboBox>},
     {L"MTabCtrl", BOTH, &IsA<MTabCtrl>},
     // Text and two integers.
     {L"MButton", BOTH, &IsA<MButton>},
@@ -74,9 +74,9 @@ const Expected kExpected[] = {
     // Integer and 1.
     {L"CArea", BOTH, &IsA<CArea>},
     {L"CirclePalette", BOTH, nullptr},
-    {L"CComboBoxList", FRAME, nullptr},
+    {L"CComboBoxList", FRAME, &IsA<CComboBoxList>},
     {L"BatteryCtrl", FRAME, &IsA<BatteryCtrl>},
-    {L"MComboBox2", PANEL, nullptr},
+    {L"MComboBox2", PANEL, &IsA<MComboBox2>},
     {L"MButton2", PANEL, &IsA<MButton2>},
     {L"MButton3", PANEL, &IsA<MButton3>},
     {L"CRoundArea", PANEL, &IsA<CRoundArea>},

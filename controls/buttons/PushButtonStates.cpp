@@ -17,6 +17,12 @@ int Switch(MControl& control, int& state, int next) {
     return 1;
 }
 
+// The click: the caller's action, else NOTIFY_CLICK.
+void Click(MControl& control, PushClickAction click) {
+    if (click) click(control);
+    else control.SendMessageW(NOTIFY_CLICK, 0, 0);
+}
+
 } // namespace
 
 int PushButtonMove(MControl& control, int& state, MPoint pt, const PushButtonPolicy& policy) {
@@ -31,19 +37,19 @@ int PushButtonDown(MControl& control, int& state, MPoint pt, const PushButtonPol
     if (policy.cursor == PUSH_CURSOR_MOVES_AND_PRESS) SetSystemCursor(IDC_HAND);
     const int old = state;
     state = PUSH_STATE_PRESSED;
-    control.SendMessageW(NOTIFY_PRESS, 0, 0);
+    if (!policy.silentPress) control.SendMessageW(NOTIFY_PRESS, 0, 0);
     if (old == PUSH_STATE_PRESSED) return 0;
     control.UpdateControl(0, 0);
     return 1;
 }
 
-int PushButtonUp(MControl& control, int& state, MPoint pt, const PushButtonPolicy& policy) {
+int PushButtonUp(MControl& control, int& state, MPoint pt, const PushButtonPolicy& policy, PushClickAction click) {
     if (!control.IsEnabled()) return 0;
-    if (!Inside(control, pt)) return Switch(control, state, PUSH_STATE_NORMAL);
-    const bool click = state == PUSH_STATE_PRESSED;
-    if (click && policy.clickBeforeRepaint) control.SendMessageW(NOTIFY_CLICK, 0, 0);
+    if (!Inside(control, pt)) return policy.keepStateOutside ? 0 : Switch(control, state, PUSH_STATE_NORMAL);
+    const bool clicked = policy.clickWithoutPress || state == PUSH_STATE_PRESSED;
+    if (clicked && policy.clickBeforeRepaint) Click(control, click);
     const int changed = Switch(control, state, PUSH_STATE_HOVER);
-    if (click && !policy.clickBeforeRepaint) control.SendMessageW(NOTIFY_CLICK, 0, 0);
+    if (clicked && !policy.clickBeforeRepaint) Click(control, click);
     return changed;
 }
 

@@ -33,16 +33,30 @@ struct PushButtonPolicy {
     bool clickBeforeRepaint;
     // Flag of the repaint request that follows an enabling change.
     int enableRepaintFlag;
+    // true: a press sends no NOTIFY_PRESS.
+    bool silentPress;
+    // true: every release inside clicks, pressed before or not.
+    bool clickWithoutPress;
+    // true: a release outside leaves the state as it is (a pressed look stays).
+    bool keepStateOutside;
 };
 
+// What a click does instead of sending NOTIFY_CLICK (null: the notice).
+using PushClickAction = void (*)(MControl& control);
+
 // The push button's own policy.
-constexpr PushButtonPolicy PUSH_POLICY_BUTTON = {PUSH_CURSOR_MOVES_AND_PRESS, false, 0};
+constexpr PushButtonPolicy PUSH_POLICY_BUTTON = {PUSH_CURSOR_MOVES_AND_PRESS, false, 0, false, false, false};
 // Text-like buttons: no cursor, the click before the repaint.
-constexpr PushButtonPolicy PUSH_POLICY_TEXT = {PUSH_CURSOR_NONE, true, 0};
+constexpr PushButtonPolicy PUSH_POLICY_TEXT = {PUSH_CURSOR_NONE, true, 0, false, false, false};
 // Skinned buttons that leave the cursor alone.
-constexpr PushButtonPolicy PUSH_POLICY_NO_CURSOR = {PUSH_CURSOR_NONE, false, 0};
+constexpr PushButtonPolicy PUSH_POLICY_NO_CURSOR = {PUSH_CURSOR_NONE, false, 0, false, false, false};
 // Icon buttons: cursor on moves, none on a press.
-constexpr PushButtonPolicy PUSH_POLICY_MOVE_CURSOR = {PUSH_CURSOR_MOVES, false, 0};
+constexpr PushButtonPolicy PUSH_POLICY_MOVE_CURSOR = {PUSH_CURSOR_MOVES, false, 0, false, false, false};
+// The combo box face: a silent press, every release inside opens.
+constexpr PushButtonPolicy PUSH_POLICY_COMBO_FACE = {PUSH_CURSOR_NONE, false, 0, true, true, false};
+// The colour combo: every release inside clicks, a release outside keeps the
+// pressed look; enabling re-renders.
+constexpr PushButtonPolicy PUSH_POLICY_COLOR_COMBO = {PUSH_CURSOR_NONE, false, 1, false, true, true};
 
 // A move: enabled and not pressed, hover inside and normal outside (with the
 // cursor), a repaint when the state changed. 1 when it changed.
@@ -50,9 +64,10 @@ int PushButtonMove(MControl& control, int& state, MPoint pt, const PushButtonPol
 // A press: enabled and inside, pressed, NOTIFY_PRESS, then a repaint when
 // the state changed (a press while pressed notifies again). 1 when it changed.
 int PushButtonDown(MControl& control, int& state, MPoint pt, const PushButtonPolicy& policy);
-// A release: enabled and inside, hover with NOTIFY_CLICK when the state was
-// pressed; outside, normal. 1 when the state changed.
-int PushButtonUp(MControl& control, int& state, MPoint pt, const PushButtonPolicy& policy);
+// A release: enabled and inside, hover with NOTIFY_CLICK (or click) when the
+// state was pressed; outside, normal. 1 when the state changed.
+int PushButtonUp(MControl& control, int& state, MPoint pt, const PushButtonPolicy& policy,
+                 PushClickAction click = nullptr);
 // An enabling change: stores the flag, normal or disabled, a repaint; nothing
 // when the flag is unchanged. 1 when it changed.
 int PushButtonEnable(MControl& control, int& state, int enabled, const PushButtonPolicy& policy);
