@@ -44,7 +44,7 @@ constexpr int BOTH = FACTORY_BOTH;
 
 // Every class name the factories accept. A class is switched on by filling in
 // its constructor with the mapping named in its section, e.g.
-//     {L"MenuItem", BOTH, nullptr}  ->  {L"MenuItem", BOTH, &MakeTextA1<MenuItem>}
+//     {L"MenuItem", BOTH, &MakeTextA1<MenuItem>}  ->  {L"MenuItem", BOTH, &MakeTextA1<MenuItem>}
 const ControlFactoryEntry kControlClasses[] = {
     // MakeA1: (a, 1). Looked up first.
     {L"CArea", BOTH, &MakeA1<CArea>},
@@ -64,7 +64,7 @@ const ControlFactoryEntry kControlClasses[] = {
     {L"MProgress", BOTH, &MakeAB<MProgress>},
     {L"MSlider", BOTH, &MakeAB<MSlider>},
     {L"LightSlider", BOTH, &MakeAB<LightSlider>},
-    {L"DPISlider", BOTH, nullptr},
+    {L"DPISlider", BOTH, &MakeAB<DPISlider>},
     {L"MLevelCtrl", BOTH, nullptr},
     {L"CColorButton", BOTH, &MakeAB<CColorButton>},
     {L"MSpinButton", BOTH, nullptr},

@@ -30,3 +30,4 @@
 #include "Colour.h"
 #include "Buttons.h"
 #include "Tabs.h"
+#include "DeviceDpi.h"
