@@ -3,7 +3,9 @@
 set -euo pipefail
 source "$(dirname "$0")/env.sh"
 build_all
+# Tests run side by side, each in a slot of its own (display and Wine prefix).
+export QELVO_TEST_SLOTS="${QELVO_TEST_SLOTS:-4}"
 start_display
 trap stop_display EXIT
 cd "$BUILD_DIR"
-ctest --output-on-failure -j"${QELVO_TEST_JOBS:-1}" "$@"
+ctest --output-on-failure -j"${QELVO_TEST_JOBS:-$QELVO_TEST_SLOTS}" "$@"
