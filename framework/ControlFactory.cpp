@@ -97,7 +97,7 @@ const ControlFactoryEntry kControlClasses[] = {
     {L"EmojiControl", BOTH, nullptr},
     {L"MacroList", PANEL, nullptr},
     {L"CRecordList", PANEL, nullptr},
-    {L"DPIControl", PANEL, nullptr},
+    {L"DPIControl", PANEL, &MakeA<DPIControl>},
     {L"MouseKeyCtrl", PANEL, &MakeA<MouseKeyCtrl>},
     {L"MouseCtrl", PANEL, &MakeA<MouseCtrl>},
     {L"PaletteBar", PANEL, nullptr},

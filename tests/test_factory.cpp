@@ -65,7 +65,7 @@ const Expected kExpected[] = {
     {L"EmojiControl", BOTH, nullptr},
     {L"MacroList", PANEL, nullptr},
     {L"CRecordList", PANEL, nullptr},
-    {L"DPIControl", PANEL, nullptr},
+    {L"DPIControl", PANEL, &IsA<DPIControl>},
     {L"MouseKeyCtrl", PANEL, &IsA<MouseKeyCtrl>},
     {L"MouseCtrl", PANEL, &IsA<MouseCtrl>},
     {L"PaletteBar", PANEL, nullptr},
