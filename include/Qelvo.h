@@ -31,3 +31,4 @@
 #include "Buttons.h"
 #include "Tabs.h"
 #include "DeviceDpi.h"
+#include "DeviceMacro.h"
