@@ -36,3 +36,4 @@
 #include "DeviceDpi.h"
 #include "RichEdit.h"
 #include "Combo.h"
+#include "DeviceMacro.h"
