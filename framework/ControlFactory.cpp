@@ -68,7 +68,7 @@ const ControlFactoryEntry kControlClasses[] = {
     {L"MLevelCtrl", BOTH, &MakeAB<MLevelCtrl>},
     {L"CColorButton", BOTH, &MakeAB<CColorButton>},
     {L"MSpinButton", BOTH, nullptr},
-    {L"CSpinButton", BOTH, nullptr},
+    {L"CSpinButton", BOTH, &MakeAB<CSpinButton>},
     {L"CSwitchButton", BOTH, &MakeAB<CSwitchButton>},
     {L"MComboBox", BOTH, &MakeAB<MComboBox>},
     {L"MTabCtrl", BOTH, &MakeAB<MTabCtrl>},
@@ -85,7 +85,7 @@ const ControlFactoryEntry kControlClasses[] = {
     {L"CHelpButton", BOTH, nullptr},
     {L"MEdit", BOTH, nullptr},
     {L"MRichEdit", BOTH, &MakeTextAB<MRichEdit>},
-    {L"MEditEx", BOTH, nullptr},
+    {L"MEditEx", BOTH, &MakeTextAB<MEditEx>},
 
     // MakeA: (a).
     {L"MTabLayout", BOTH, &MakeA<MTabLayout>},

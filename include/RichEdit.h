@@ -251,6 +251,8 @@ protected:
     bool ChangeState(int state, int flag);
     // A font as GetDefaultFont makes it from these values.
     HFONT MakeFont(LPCWSTR face, int size, int bold, int underline, int italic);
+    // The GDI+ family of the control's font: the window's, the system's, or a generic sans-serif.
+    std::unique_ptr<Gdiplus::FontFamily> MakeTextFamily();
 
     int m_nState;
     CTxtWinHost* m_pHost;
@@ -319,6 +321,15 @@ public:
     int DrawControl(HDC& hdc, MRect clip) override;
     // No hover state; 0.
     int OnControlMouseMove(UINT flags, MPoint pt) override;
+
+    // Where the tip's 16-pixel line starts inside the control: in the field while
+    // the text is empty, the caption's corner once text exists.
+    MPoint GetLabelOrigin();
+    // Pixel size of the tip's font: 14 in the field, 9 as a caption.
+    int GetLabelSize() { return m_strTitle.IsEmpty() ? LOGON_TIP_SIZE : LOGON_CAPTION_SIZE; }
+
+private:
+    void DrawLabel(Gdiplus::Graphics& g, int w, int h);
 };
 
 // Layout and look of CSpinButton.
@@ -368,6 +379,8 @@ public:
 private:
     // Steps by delta, wrapping past an end, and tells the parent.
     void Step(int delta);
+    // Rewrites the text with the value (no notification) and repaints.
+    void ShowValue();
 
     int m_nValue;
     int m_nMin;

@@ -38,7 +38,7 @@ const Expected kExpected[] = {
     {L"MLevelCtrl", BOTH, &IsA<MLevelCtrl>},
     {L"CColorButton", BOTH, &IsA<CColorButton>},
     {L"MSpinButton", BOTH, nullptr},
-    {L"CSpinButton", BOTH, nullptr},
+    {L"CSpinButton", BOTH, &IsA<CSpinButton>},
     {L"CSwitchButton", BOTH, &IsA<CSwitchButton>},
     {L"MComboBox", BOTH, &IsA<MComboBox>},
     {L"MTabCtrl", BOTH, &IsA<MTabCtrl>},
@@ -54,7 +54,7 @@ const Expected kExpected[] = {
     {L"CHelpButton", BOTH, nullptr},
     {L"MEdit", BOTH, nullptr},
     {L"MRichEdit", BOTH, &IsA<MRichEdit>},
-    {L"MEditEx", BOTH, nullptr},
+    {L"MEditEx", BOTH, &IsA<MEditEx>},
     // One integer.
     {L"MTabLayout", BOTH, &IsA<MTabLayout>},
     {L"MListBox", BOTH, nullptr},

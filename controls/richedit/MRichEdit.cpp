@@ -21,16 +21,6 @@ constexpr INT TIP_FORMAT_FLAGS = Gdiplus::StringFormatFlagsNoWrap | Gdiplus::Str
 // MEditEx moves its centred tip this far down.
 constexpr int EDITEX_TIP_DROP = 2;
 
-// The family a control draws GDI+ text with: the window's font of that
-// name, else the system's, else a generic sans-serif.
-std::unique_ptr<Gdiplus::FontFamily> TextFamily(MControlFont& control, LPCWSTR name) {
-    if (Gdiplus::FontFamily* found = control.GetFontFamily(name)) return std::unique_ptr<Gdiplus::FontFamily>(found->Clone());
-    std::unique_ptr<Gdiplus::FontFamily> family(new Gdiplus::FontFamily(name));
-    if (family->GetLastStatus() == Gdiplus::Ok) return family;
-    const Gdiplus::FontFamily* generic = Gdiplus::FontFamily::GenericSansSerif();
-    return std::unique_ptr<Gdiplus::FontFamily>(generic ? generic->Clone() : nullptr);
-}
-
 } // namespace
 
 // ===== construction and end =====
@@ -186,6 +176,15 @@ HFONT MRichEdit::MakeFont(LPCWSTR face, int size, int bold, int underline, int i
     return ::CreateFontIndirectW(&lf);
 }
 
+std::unique_ptr<Gdiplus::FontFamily> MRichEdit::MakeTextFamily() {
+    if (Gdiplus::FontFamily* found = GetFontFamily(m_strFontName.GetString()))
+        return std::unique_ptr<Gdiplus::FontFamily>(found->Clone());
+    std::unique_ptr<Gdiplus::FontFamily> family(new Gdiplus::FontFamily(m_strFontName.GetString()));
+    if (family->GetLastStatus() == Gdiplus::Ok) return family;
+    const Gdiplus::FontFamily* generic = Gdiplus::FontFamily::GenericSansSerif();
+    return std::unique_ptr<Gdiplus::FontFamily>(generic ? generic->Clone() : nullptr);
+}
+
 HFONT MRichEdit::GetDefaultFont() {
     return MakeFont(m_strFontName.GetString(), m_nFontSize, m_nFontStyle & Gdiplus::FontStyleBold,
                     m_nFontStyle & Gdiplus::FontStyleUnderline, m_nFontStyle & Gdiplus::FontStyleItalic);
@@ -298,7 +297,7 @@ void MRichEdit::DrawFrame(HDC& hdc, int skinWidth, bool drawTip, bool tipCentred
             MRender::DrawImageFrame(g, m_pImage, MRect(i * w, 0, i * w + w, h), i * m_nImageWidth, 0, m_nImageWidth,
                                     m_nImageHeight, RICHEDIT_FRAME_CORNER);
         if (drawTip && m_strTitle.IsEmpty() && !m_strTip.IsEmpty()) {
-            std::unique_ptr<Gdiplus::FontFamily> family = TextFamily(*this, m_strFontName.GetString());
+            std::unique_ptr<Gdiplus::FontFamily> family = MakeTextFamily();
             if (family) {
                 Gdiplus::Font font(family.get(), (Gdiplus::REAL)m_nFontSize, m_nFontStyle, Gdiplus::UnitPixel);
                 Gdiplus::SolidBrush brush{Gdiplus::Color(RICHEDIT_TIP_COLOR)};
@@ -328,8 +327,12 @@ void MRichEdit::DrawServices(HDC& hdc, MRect clip) {
     m_pHost->GetControlRect(&client);
     RECTL bounds = {client.left, client.top, client.right, client.bottom};
     RECT update = clip;
+    // The services draw whole lines: the last one may reach past the control.
+    const int saved = ::SaveDC(hdc);
+    ::IntersectClipRect(hdc, m_rcControl.left, m_rcControl.top, m_rcControl.right, m_rcControl.bottom);
     services->TxDraw(DVASPECT_CONTENT, 0, nullptr, nullptr, hdc, nullptr, &bounds, nullptr, &update, nullptr, 0,
                      TEXT_VIEW_ACTIVE);
+    if (saved) ::RestoreDC(hdc, saved);
 }
 
 int MRichEdit::DrawControl(HDC& hdc, MRect clip) {
