@@ -545,3 +545,46 @@ TEST_F(TabWindow, StripsMadeDrawnAndDeletedLeakNoGdiHandles) {
     Paint();
     EXPECT_TRUE(ColourNear(TabPixel(0), Ref(kNormal)));
 }
+
+using TabCaret = TabFixtures;
+
+TEST_F(TabCaret, DeletingAPageThatHoldsTheCaretThenPainting) {
+    // The painted caret belongs to a rich edit in a layered frame.
+    RecorderFrame frame;
+    MTabCtrl* tab = nullptr;
+    MControl* edit = nullptr;
+    frame.build = [&](RecorderFrame& f, MRect) {
+        f.GetPaintManager()->SetLayeredWindow(1);
+        tab = dynamic_cast<MTabCtrl*>(f.CreateControl(L"MTabCtrl", 5, MRect(10, 10, 310, 160), L"", 1, 1));
+        for (int i = 0; i < 2; ++i) {
+            auto* page = static_cast<MPanel*>(tab->CreatePanel(L"MTabLayout", 100 + i, MRect(10, 30, 310, 160)));
+            if (i == 0) edit = page->CreateControl(L"MRichEdit", 200, MRect(20, 50, 220, 120), L"", 1, 1);
+            tab->InsertItem(i, L"", L"tabs\\strip.png", page, 3, 0);
+        }
+        tab->SetSelectItem(0);
+    };
+    HWND hwnd = frame.Open(50, 50, 330, 180, WS_EX_LAYERED);
+    ASSERT_NE(hwnd, nullptr);
+    ASSERT_NE(edit, nullptr);
+    PaintManager* pm = frame.GetPaintManager();
+    SetFocus(hwnd);
+    POINT at = {60, 80};
+    ClientToScreen(hwnd, &at);
+    SetCursorPos(at.x, at.y);
+    SendMessageW(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(60, 80));
+    SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(60, 80));
+    SendMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(60, 80));
+    SendMessageW(hwnd, WM_CHAR, L'x', 1);
+    RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    PumpFor(30);
+    ASSERT_EQ((void*)pm->GetCurrentCaretObject(), (void*)edit);
+    tab->DeleteItem(0);
+    EXPECT_EQ(pm->GetCurrentCaretObject(), nullptr);
+    EXPECT_EQ(pm->GetFocusControl(), nullptr);
+    EXPECT_EQ(tab->GetSelectItem(), 0);  // the next tab took the place
+    RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    PumpFor(GetCaretBlinkTime() + 50);
+    SendMessageW(hwnd, WM_CHAR, L'y', 1);
+    frame.DestroyWindow();
+    PumpFor(20);
+}
