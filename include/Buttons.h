@@ -623,6 +623,8 @@ private:
 
     class EditSlot;
     std::unique_ptr<EditSlot> m_pEdit;  // the edit box, its font and its lifetime
+};
+
 // ===== push-button variants =====
 
 // Default looks of the variants.
