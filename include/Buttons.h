@@ -661,65 +661,91 @@ protected:
     volatile LONG m_lRunning;       // 1 from a press to its release
 };
 
+// How a push-button variant of its own (not derived from MButton) runs the
+// push button's state machine.
+enum PushVariantPolicy {
+    PUSH_VARIANT_TEXT,         // no cursor; NOTIFY_CLICK before the hover repaint
+    PUSH_VARIANT_NO_CURSOR,    // no cursor; the click after the repaint
+    PUSH_VARIANT_MOVE_CURSOR,  // hand or arrow on moves, none on a press
+};
+
+// The push button's four states and its input, for the variants that draw on their own.
+class QELVO_API PushVariantBase : public MControlFont {
+public:
+    // MControlFont's constructor (responsive), state normal whatever enabled says.
+    PushVariantBase(MObject* parent, UINT id, MRect rect, LPCWSTR title, int visible, int enabled,
+                    PushVariantPolicy policy);
+    virtual ~PushVariantBase();
+    // --- MControl ---
+    // A changed flag: normal or disabled, a state-only repaint.
+    void SetControlEnabled(int enabled) override;
+    // Hover inside, normal outside (unless pressed); 1 when the state changed.
+    int OnControlMouseMove(UINT flags, MPoint pt) override;
+    // Pressed inside, NOTIFY_PRESS before the repaint; 1 when the state changed.
+    int OnControlLButtonDown(UINT flags, MPoint pt) override;
+    // Hover inside with NOTIFY_CLICK after a press, normal outside; 1 when the state changed.
+    int OnControlLButtonUp(UINT flags, MPoint pt) override;
+    // --- PushVariantBase ---
+    // The visual state: 0 normal, 1 hover, 2 pressed, 3 disabled.
+    int GetVisualState() { return m_nState; }
+protected:
+    int m_nState;
+    PushVariantPolicy m_policy;
+};
+
+// A push-button variant with one title colour per state (normal is the text colour).
+class QELVO_API StateColourButton : public PushVariantBase {
+public:
+    StateColourButton(MObject* parent, UINT id, MRect rect, LPCWSTR title, int visible, int enabled,
+                      PushVariantPolicy policy, Gdiplus::ARGB normal, Gdiplus::ARGB hover, Gdiplus::ARGB pressed,
+                      Gdiplus::ARGB disabled);
+    virtual ~StateColourButton();
+    // The four colours (normal is the text colour); no repaint.
+    void SetTextButtonColor(Gdiplus::Color normal, Gdiplus::Color hover, Gdiplus::Color pressed,
+                            Gdiplus::Color disabled);
+protected:
+    // The colours of the four states, in state order.
+    void StateColours(Gdiplus::ARGB (&colours)[4]) const;
+    Gdiplus::ARGB m_dwHoverColor;
+    Gdiplus::ARGB m_dwPressedColor;
+    Gdiplus::ARGB m_dwDisabledColor;
+};
+
 // Text only, one text colour per state; NOTIFY_CLICK goes out before the hover repaint.
-class QELVO_API CTextButton : public MControlFont {
+class QELVO_API CTextButton : public StateColourButton {
 public:
     CTextButton(MObject* parent, UINT id, MRect rect, LPCWSTR title, int visible, int enabled);
     virtual ~CTextButton();
     // --- MControl ---
     int DrawControl(HDC& hdc, MRect clip) override;
-    void SetControlEnabled(int enabled) override;
-    int OnControlMouseMove(UINT flags, MPoint pt) override;
-    int OnControlLButtonDown(UINT flags, MPoint pt) override;
-    int OnControlLButtonUp(UINT flags, MPoint pt) override;
-    // --- CTextButton ---
-    // The four colours (normal is the text colour); no repaint.
-    void SetTextButtonColor(Gdiplus::Color normal, Gdiplus::Color hover, Gdiplus::Color pressed,
-                            Gdiplus::Color disabled);
-    int GetVisualState() { return m_nState; }
-protected:
-    Gdiplus::ARGB m_dwHoverColor;
-    Gdiplus::ARGB m_dwPressedColor;
-    Gdiplus::ARGB m_dwDisabledColor;
-    int m_nState;
 };
 
 // The push button's look with a "1" badge in the top right corner while an
 // upgrade is available (GDI titles only).
-class QELVO_API UpgradeButton : public MControlFont {
+class QELVO_API UpgradeButton : public PushVariantBase {
 public:
     UpgradeButton(MObject* parent, UINT id, MRect rect, LPCWSTR title, int visible, int enabled);
     virtual ~UpgradeButton();
     // --- MControl ---
     int DrawControl(HDC& hdc, MRect clip) override;
-    void SetControlEnabled(int enabled) override;
-    int OnControlMouseMove(UINT flags, MPoint pt) override;
-    int OnControlLButtonDown(UINT flags, MPoint pt) override;
-    int OnControlLButtonUp(UINT flags, MPoint pt) override;
     // --- UpgradeButton ---
     // A changed status re-renders.
     void SetUpgradeStatus(int status);
     int GetUpgradeStatus() { return m_nUpgradeStatus; }
     void SetFrameSize(int size) { m_nFrameSize = size; }
-    int GetVisualState() { return m_nState; }
 protected:
-    int m_nState;
     int m_nFrameSize;
     int m_nUpgradeStatus;
 };
 
 // The push button's look; while a download runs (progress above 0) a fill of
 // strip frame 1 over frame 0 and the percentage instead, whatever the state.
-class QELVO_API DownloadButton : public MControlFont {
+class QELVO_API DownloadButton : public PushVariantBase {
 public:
     DownloadButton(MObject* parent, UINT id, MRect rect, LPCWSTR title, int visible, int enabled);
     virtual ~DownloadButton();
     // --- MControl ---
     int DrawControl(HDC& hdc, MRect clip) override;
-    void SetControlEnabled(int enabled) override;
-    int OnControlMouseMove(UINT flags, MPoint pt) override;
-    int OnControlLButtonDown(UINT flags, MPoint pt) override;
-    int OnControlLButtonUp(UINT flags, MPoint pt) override;
     // --- DownloadButton ---
     // A changed progress (percent) re-renders; the fill stops at the button's width.
     void SetDownloadProcess(int percent);
@@ -728,9 +754,7 @@ public:
     int SetIconImage(LPCWSTR name, int frames) { return m_icon.Load(name, frames); }
     void SetFrameSize(int size) { m_nFrameSize = size; }
     void SetTextRect(MRect rect) { m_rcText = rect; }
-    int GetVisualState() { return m_nState; }
 protected:
-    int m_nState;
     int m_nFrameSize;
     IconStrip m_icon;
     MRect m_rcText;
@@ -739,39 +763,27 @@ protected:
 
 // An icon strip at its own position and the title in its own rectangle, one
 // text colour per state (the icon shows only with a title).
-class QELVO_API CIconButton : public MControlFont {
+class QELVO_API CIconButton : public StateColourButton {
 public:
     CIconButton(MObject* parent, UINT id, MRect rect, LPCWSTR title, int visible, int enabled);
     virtual ~CIconButton();
     // --- MControl ---
     int DrawControl(HDC& hdc, MRect clip) override;
-    void SetControlEnabled(int enabled) override;
-    int OnControlMouseMove(UINT flags, MPoint pt) override;
-    int OnControlLButtonDown(UINT flags, MPoint pt) override;
-    int OnControlLButtonUp(UINT flags, MPoint pt) override;
     // --- CIconButton ---
     int SetIconImage(LPCWSTR name, int frames) { return m_icon.Load(name, frames); }
     void SetFrameSize(int size) { m_nFrameSize = size; }
     // The title's rectangle and the icon's (only its left edge is used); no repaint.
     void SetTextRect(MRect text, MRect icon);
-    // The four colours (normal is the text colour); no repaint.
-    void SetTextButtonColor(Gdiplus::Color normal, Gdiplus::Color hover, Gdiplus::Color pressed,
-                            Gdiplus::Color disabled);
-    int GetVisualState() { return m_nState; }
 protected:
-    int m_nState;
     int m_nFrameSize;
     IconStrip m_icon;
     MRect m_rcIcon;
     MRect m_rcText;
-    Gdiplus::ARGB m_dwHoverColor;
-    Gdiplus::ARGB m_dwPressedColor;
-    Gdiplus::ARGB m_dwDisabledColor;
 };
 
 // A ten-second countdown in its title ("title(Ns)") on the window's ticks,
 // ending with a click of its own; a user's click stops it with one click.
-class QELVO_API CTimerButton : public MControlFont {
+class QELVO_API CTimerButton : public PushVariantBase {
 public:
     CTimerButton(MObject* parent, UINT id, MRect rect, LPCWSTR title, int visible, int enabled);
     virtual ~CTimerButton();
@@ -779,11 +791,8 @@ public:
     int DrawControl(HDC& hdc, MRect clip) override;
     // Disabled: 0; an unchanged focus: 1; else stores it and re-renders, 1.
     int SetControlFocus(int focus) override;
-    void SetControlEnabled(int enabled) override;
     // Re-renders the countdown at most every 800 ms; the click when it ends.
     int OnControlTimer() override;
-    int OnControlMouseMove(UINT flags, MPoint pt) override;
-    int OnControlLButtonDown(UINT flags, MPoint pt) override;
     // A click stops the countdown before its NOTIFY_CLICK.
     int OnControlLButtonUp(UINT flags, MPoint pt) override;
     // --- CTimerButton ---
@@ -792,11 +801,9 @@ public:
     // The running flag.
     int GetRun();
     void SetFrameSize(int size) { m_nFrameSize = size; }
-    int GetVisualState() { return m_nState; }
     // The caption shown now: the title, with the remaining seconds while running.
     MString GetCaption();
 protected:
-    int m_nState;
     int m_nFrameSize;
     volatile LONG m_dwStart;
     volatile LONG m_dwLastRender;

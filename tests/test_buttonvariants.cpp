@@ -28,22 +28,10 @@ void MakeStrip() {
     ASSERT_TRUE(MakeSkinPng(STRIP, 80, 20, [](int x, int) { return FRAME_ARGB[x / 20]; }));
 }
 
-struct Canvas {
-    MemorySurface surface;
-    HDC dc = nullptr;
-    explicit Canvas(int w = 320, int h = 60) {
-        WindowDC screen(nullptr);
-        BYTE* bits = nullptr;
-        surface.CreateDIB(screen, w, h, &bits);
-        dc = surface.DC();
-        MRender::FillSolidRect(dc, 0, 0, w, h, RGB(1, 2, 3));
-    }
-    // Renders afresh (the recorder parents do not mark caches stale) and reads a pixel.
-    COLORREF Draw(MControl& c, MPoint at) {
-        c.SetUpdate(0, 0);
-        c.DrawControl(dc, c.GetRect());
-        return DcPixel(dc, at.x, at.y);
-    }
+// Renders afresh: the recorder parents do not mark caches stale.
+struct Canvas : ControlCanvas {
+    using ControlCanvas::ControlCanvas;
+    COLORREF Draw(MControl& c, MPoint at) { return ControlCanvas::Draw(c, at, true); }
 };
 
 using Make = std::function<MControl*(MObject*, MRect)>;

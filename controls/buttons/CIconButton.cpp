@@ -15,16 +15,12 @@ constexpr int ICON_TITLE_SHIFT = 1;
 } // namespace
 
 CIconButton::CIconButton(MObject* parent, UINT id, MRect rect, LPCWSTR title, int visible, int enabled)
-    : MControlFont(parent, id, rect, title, visible, enabled, 1),
-      m_nState(PUSH_STATE_NORMAL),
+    : StateColourButton(parent, id, rect, title, visible, enabled, PUSH_VARIANT_MOVE_CURSOR, ICON_BUTTON_DEFAULT_COLOR,
+                        ICON_BUTTON_DEFAULT_COLOR, ICON_BUTTON_DEFAULT_COLOR, ICON_BUTTON_DEFAULT_DISABLED_COLOR),
       m_nFrameSize(BUTTON_DEFAULT_CORNER),
       m_rcIcon(0, 0, 0, 0),
-      m_rcText(0, 0, 0, 0),
-      m_dwHoverColor(ICON_BUTTON_DEFAULT_COLOR),
-      m_dwPressedColor(ICON_BUTTON_DEFAULT_COLOR),
-      m_dwDisabledColor(ICON_BUTTON_DEFAULT_DISABLED_COLOR) {
+      m_rcText(0, 0, 0, 0) {
     m_uAlignment = DT_CENTER;
-    SetTextColor(Gdiplus::Color(ICON_BUTTON_DEFAULT_COLOR));
 }
 
 CIconButton::~CIconButton() = default;
@@ -47,8 +43,8 @@ int CIconButton::DrawControl(HDC& hdc, MRect) {
             }
             if (!m_strTitle.IsEmpty()) {
                 SetBkMode(cache, TRANSPARENT);
-                const Gdiplus::ARGB colours[PUSH_STATE_COUNT] = {m_dwTextColor, m_dwHoverColor, m_dwPressedColor,
-                                                                 m_dwDisabledColor};
+                Gdiplus::ARGB colours[PUSH_STATE_COUNT];
+                StateColours(colours);
                 if (m_bGDIText) {
                     COLORREF refs[PUSH_STATE_COUNT];
                     for (int i = 0; i < PUSH_STATE_COUNT; ++i) refs[i] = ArgbToColorref(colours[i]);
@@ -70,33 +66,9 @@ int CIconButton::DrawControl(HDC& hdc, MRect) {
     return 1;
 }
 
-void CIconButton::SetControlEnabled(int enabled) {
-    PushButtonEnable(*this, m_nState, enabled, PUSH_POLICY_MOVE_CURSOR);
-}
-
-int CIconButton::OnControlMouseMove(UINT, MPoint pt) {
-    return PushButtonMove(*this, m_nState, pt, PUSH_POLICY_MOVE_CURSOR);
-}
-
-int CIconButton::OnControlLButtonDown(UINT, MPoint pt) {
-    return PushButtonDown(*this, m_nState, pt, PUSH_POLICY_MOVE_CURSOR);
-}
-
-int CIconButton::OnControlLButtonUp(UINT, MPoint pt) {
-    return PushButtonUp(*this, m_nState, pt, PUSH_POLICY_MOVE_CURSOR);
-}
-
 void CIconButton::SetTextRect(MRect text, MRect icon) {
     m_rcText = text;
     m_rcIcon = icon;
-}
-
-void CIconButton::SetTextButtonColor(Gdiplus::Color normal, Gdiplus::Color hover, Gdiplus::Color pressed,
-                                     Gdiplus::Color disabled) {
-    SetTextColor(normal);
-    m_dwHoverColor = hover.GetValue();
-    m_dwPressedColor = pressed.GetValue();
-    m_dwDisabledColor = disabled.GetValue();
 }
 
 } // namespace Qelvo

@@ -18,8 +18,7 @@ LONG Read(volatile LONG& value) { return InterlockedCompareExchange(&value, 0, 0
 } // namespace
 
 CTimerButton::CTimerButton(MObject* parent, UINT id, MRect rect, LPCWSTR title, int visible, int enabled)
-    : MControlFont(parent, id, rect, title, visible, enabled, 1),
-      m_nState(PUSH_STATE_NORMAL),
+    : PushVariantBase(parent, id, rect, title, visible, enabled, PUSH_VARIANT_NO_CURSOR),
       m_nFrameSize(TIMER_BUTTON_DEFAULT_CORNER),
       m_dwStart(0),
       m_dwLastRender(0),
@@ -74,10 +73,6 @@ int CTimerButton::SetControlFocus(int focus) {
     return 1;
 }
 
-void CTimerButton::SetControlEnabled(int enabled) {
-    PushButtonEnable(*this, m_nState, enabled, PUSH_POLICY_NO_CURSOR);
-}
-
 // Runs on the multimedia timer thread. Only the tick that turns running from
 // 1 to 0 sends the countdown's click, so a click and a tick never both do.
 int CTimerButton::OnControlTimer() {
@@ -91,18 +86,10 @@ int CTimerButton::OnControlTimer() {
     return 1;
 }
 
-int CTimerButton::OnControlMouseMove(UINT, MPoint pt) {
-    return PushButtonMove(*this, m_nState, pt, PUSH_POLICY_NO_CURSOR);
-}
-
-int CTimerButton::OnControlLButtonDown(UINT, MPoint pt) {
-    return PushButtonDown(*this, m_nState, pt, PUSH_POLICY_NO_CURSOR);
-}
-
-int CTimerButton::OnControlLButtonUp(UINT, MPoint pt) {
+int CTimerButton::OnControlLButtonUp(UINT flags, MPoint pt) {
     // The user's click stops the countdown before it is reported.
     if (m_bEnabled && m_nState == PUSH_STATE_PRESSED && m_rcControl.PtInRect(pt)) InterlockedExchange(&m_lRunning, 0);
-    return PushButtonUp(*this, m_nState, pt, PUSH_POLICY_NO_CURSOR);
+    return PushVariantBase::OnControlLButtonUp(flags, pt);
 }
 
 int CTimerButton::SetRun(int run) {

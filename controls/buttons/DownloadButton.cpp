@@ -15,8 +15,7 @@ constexpr int DOWNLOAD_FILL_FRAME = 1;
 } // namespace
 
 DownloadButton::DownloadButton(MObject* parent, UINT id, MRect rect, LPCWSTR title, int visible, int enabled)
-    : MControlFont(parent, id, rect, title, visible, enabled, 1),
-      m_nState(PUSH_STATE_NORMAL),
+    : PushVariantBase(parent, id, rect, title, visible, enabled, PUSH_VARIANT_NO_CURSOR),
       m_nFrameSize(BUTTON_DEFAULT_CORNER),
       m_rcText(0, 0, 0, 0),
       m_nProgress(0) {
@@ -62,22 +61,6 @@ int DownloadButton::DrawControl(HDC& hdc, MRect) {
     }
     ShowSlot(*this, hdc, running ? 0 : m_nState);
     return 1;
-}
-
-void DownloadButton::SetControlEnabled(int enabled) {
-    PushButtonEnable(*this, m_nState, enabled, PUSH_POLICY_NO_CURSOR);
-}
-
-int DownloadButton::OnControlMouseMove(UINT, MPoint pt) {
-    return PushButtonMove(*this, m_nState, pt, PUSH_POLICY_NO_CURSOR);
-}
-
-int DownloadButton::OnControlLButtonDown(UINT, MPoint pt) {
-    return PushButtonDown(*this, m_nState, pt, PUSH_POLICY_NO_CURSOR);
-}
-
-int DownloadButton::OnControlLButtonUp(UINT, MPoint pt) {
-    return PushButtonUp(*this, m_nState, pt, PUSH_POLICY_NO_CURSOR);
 }
 
 void DownloadButton::SetDownloadProcess(int percent) {

@@ -16,8 +16,7 @@ constexpr int UPGRADE_BADGE_INSET = 1;
 } // namespace
 
 UpgradeButton::UpgradeButton(MObject* parent, UINT id, MRect rect, LPCWSTR title, int visible, int enabled)
-    : MControlFont(parent, id, rect, title, visible, enabled, 1),
-      m_nState(PUSH_STATE_NORMAL),
+    : PushVariantBase(parent, id, rect, title, visible, enabled, PUSH_VARIANT_NO_CURSOR),
       m_nFrameSize(BUTTON_DEFAULT_CORNER),
       m_nUpgradeStatus(0) {
     m_uAlignment = DT_CENTER;
@@ -66,22 +65,6 @@ int UpgradeButton::DrawControl(HDC& hdc, MRect) {
     }
     ShowSlot(*this, hdc, m_nState);
     return 1;
-}
-
-void UpgradeButton::SetControlEnabled(int enabled) {
-    PushButtonEnable(*this, m_nState, enabled, PUSH_POLICY_NO_CURSOR);
-}
-
-int UpgradeButton::OnControlMouseMove(UINT, MPoint pt) {
-    return PushButtonMove(*this, m_nState, pt, PUSH_POLICY_NO_CURSOR);
-}
-
-int UpgradeButton::OnControlLButtonDown(UINT, MPoint pt) {
-    return PushButtonDown(*this, m_nState, pt, PUSH_POLICY_NO_CURSOR);
-}
-
-int UpgradeButton::OnControlLButtonUp(UINT, MPoint pt) {
-    return PushButtonUp(*this, m_nState, pt, PUSH_POLICY_NO_CURSOR);
 }
 
 void UpgradeButton::SetUpgradeStatus(int status) {
