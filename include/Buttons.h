@@ -76,6 +76,9 @@ public:
 protected:
     // Renders the four looks into the cache when it is stale (subclasses show their own slot).
     void RenderLooks(HDC& hdc);
+    // The image buttons' looks: strip frames at natural size and the icon's
+    // first frame centred, no title; when the cache is stale.
+    void RenderImageLooks(HDC& hdc);
 
     int m_nState;
     int m_nFrameSize;
@@ -102,9 +105,6 @@ public:
     void SetAlrBladderMode(AIRBLADDER_MODE mode);
 
 protected:
-    // Renders the strip frames at natural size and the icon's first frame into four slots.
-    void RenderImageLooks(HDC& hdc);
-
     AIRBLADDER_MODE m_balloonMode;
 };
 
@@ -623,6 +623,203 @@ private:
 
     class EditSlot;
     std::unique_ptr<EditSlot> m_pEdit;  // the edit box, its font and its lifetime
+};
+
+// ===== push-button variants =====
+
+// Default looks of the variants.
+constexpr Gdiplus::ARGB TEXT_BUTTON_DEFAULT_NORMAL_COLOR = 0xFECCCCCC;
+constexpr Gdiplus::ARGB TEXT_BUTTON_DEFAULT_HOVER_COLOR = 0xFEFEDB00;
+constexpr Gdiplus::ARGB TEXT_BUTTON_DEFAULT_PRESSED_COLOR = 0xFEA0A0A0;
+constexpr Gdiplus::ARGB TEXT_BUTTON_DEFAULT_DISABLED_COLOR = 0xFE808080;
+constexpr Gdiplus::ARGB ICON_BUTTON_DEFAULT_COLOR = 0xFFFFFFFF;
+constexpr Gdiplus::ARGB ICON_BUTTON_DEFAULT_DISABLED_COLOR = 0xFF323232;
+constexpr int TIMER_BUTTON_DEFAULT_CORNER = 4;
+// The long press: first and later repeats after more than this many milliseconds.
+constexpr DWORD LONG_PRESS_REPEAT_MS = 300;
+// The countdown: its length, the longest a shown second waits, its caption.
+constexpr DWORD TIMER_BUTTON_COUNTDOWN_MS = 10000;
+constexpr DWORD TIMER_BUTTON_RERENDER_MS = 800;
+
+// Drawn like the image button; while held down it repeats NOTIFY_LONGPRESS
+// on the window's ticks (the host registers it with AddMTimer).
+class QELVO_API LongPressButton : public MButton {
+public:
+    LongPressButton(MObject* parent, UINT id, MRect rect, LPCWSTR title, int visible, int enabled);
+    virtual ~LongPressButton();
+    // --- MControl ---
+    int DrawControl(HDC& hdc, MRect clip) override;
+    // While running and pressed, NOTIFY_LONGPRESS every 300 ms; 0 when not running or hidden.
+    int OnControlTimer() override;
+    int OnControlMouseMove(UINT flags, MPoint pt) override;
+    // Starts the repeats (before NOTIFY_PRESS), then MButton's press.
+    int OnControlLButtonDown(UINT flags, MPoint pt) override;
+    // Stops the repeats first, then MButton's release.
+    int OnControlLButtonUp(UINT flags, MPoint pt) override;
+protected:
+    volatile LONG m_dwLastRepeat;   // tick count of the press or the last repeat
+    volatile LONG m_lRunning;       // 1 from a press to its release
+};
+
+// How a push-button variant of its own (not derived from MButton) runs the
+// push button's state machine.
+enum PushVariantPolicy {
+    PUSH_VARIANT_TEXT,         // no cursor; NOTIFY_CLICK before the hover repaint
+    PUSH_VARIANT_NO_CURSOR,    // no cursor; the click after the repaint
+    PUSH_VARIANT_MOVE_CURSOR,  // hand or arrow on moves, none on a press
+};
+
+// The push button's four states and its input, for the variants that draw on their own.
+class QELVO_API PushVariantBase : public MControlFont {
+public:
+    // MControlFont's constructor (responsive), state normal whatever enabled says.
+    PushVariantBase(MObject* parent, UINT id, MRect rect, LPCWSTR title, int visible, int enabled,
+                    PushVariantPolicy policy);
+    virtual ~PushVariantBase();
+    // --- MControl ---
+    // A changed flag: normal or disabled, a state-only repaint.
+    void SetControlEnabled(int enabled) override;
+    // Hover inside, normal outside (unless pressed); 1 when the state changed.
+    int OnControlMouseMove(UINT flags, MPoint pt) override;
+    // Pressed inside, NOTIFY_PRESS before the repaint; 1 when the state changed.
+    int OnControlLButtonDown(UINT flags, MPoint pt) override;
+    // Hover inside with NOTIFY_CLICK after a press, normal outside; 1 when the state changed.
+    int OnControlLButtonUp(UINT flags, MPoint pt) override;
+    // --- PushVariantBase ---
+    // The visual state: 0 normal, 1 hover, 2 pressed, 3 disabled.
+    int GetVisualState() { return m_nState; }
+protected:
+    int m_nState;
+    PushVariantPolicy m_policy;
+};
+
+// A push-button variant with one title colour per state (normal is the text colour).
+class QELVO_API StateColourButton : public PushVariantBase {
+public:
+    StateColourButton(MObject* parent, UINT id, MRect rect, LPCWSTR title, int visible, int enabled,
+                      PushVariantPolicy policy, Gdiplus::ARGB normal, Gdiplus::ARGB hover, Gdiplus::ARGB pressed,
+                      Gdiplus::ARGB disabled);
+    virtual ~StateColourButton();
+    // The four colours (normal is the text colour); no repaint.
+    void SetTextButtonColor(Gdiplus::Color normal, Gdiplus::Color hover, Gdiplus::Color pressed,
+                            Gdiplus::Color disabled);
+protected:
+    // The colours of the four states, in state order.
+    void StateColours(Gdiplus::ARGB (&colours)[4]) const;
+    Gdiplus::ARGB m_dwHoverColor;
+    Gdiplus::ARGB m_dwPressedColor;
+    Gdiplus::ARGB m_dwDisabledColor;
+};
+
+// Text only, one text colour per state; NOTIFY_CLICK goes out before the hover repaint.
+class QELVO_API CTextButton : public StateColourButton {
+public:
+    CTextButton(MObject* parent, UINT id, MRect rect, LPCWSTR title, int visible, int enabled);
+    virtual ~CTextButton();
+    // --- MControl ---
+    int DrawControl(HDC& hdc, MRect clip) override;
+};
+
+// The push button's look with a "1" badge in the top right corner while an
+// upgrade is available (GDI titles only).
+class QELVO_API UpgradeButton : public PushVariantBase {
+public:
+    UpgradeButton(MObject* parent, UINT id, MRect rect, LPCWSTR title, int visible, int enabled);
+    virtual ~UpgradeButton();
+    // --- MControl ---
+    int DrawControl(HDC& hdc, MRect clip) override;
+    // --- UpgradeButton ---
+    // A changed status re-renders.
+    void SetUpgradeStatus(int status);
+    int GetUpgradeStatus() { return m_nUpgradeStatus; }
+    void SetFrameSize(int size) { m_nFrameSize = size; }
+protected:
+    int m_nFrameSize;
+    int m_nUpgradeStatus;
+};
+
+// The push button's look; while a download runs (progress above 0) a fill of
+// strip frame 1 over frame 0 and the percentage instead, whatever the state.
+class QELVO_API DownloadButton : public PushVariantBase {
+public:
+    DownloadButton(MObject* parent, UINT id, MRect rect, LPCWSTR title, int visible, int enabled);
+    virtual ~DownloadButton();
+    // --- MControl ---
+    int DrawControl(HDC& hdc, MRect clip) override;
+    // --- DownloadButton ---
+    // A changed progress (percent) re-renders; the fill stops at the button's width.
+    void SetDownloadProcess(int percent);
+    int GetDownloadProcess() { return m_nProgress; }
+    // As MButton's; the icon and the text rectangle are stored, not drawn.
+    int SetIconImage(LPCWSTR name, int frames) { return m_icon.Load(name, frames); }
+    void SetFrameSize(int size) { m_nFrameSize = size; }
+    void SetTextRect(MRect rect) { m_rcText = rect; }
+protected:
+    int m_nFrameSize;
+    IconStrip m_icon;
+    MRect m_rcText;
+    int m_nProgress;
+};
+
+// An icon strip at its own position and the title in its own rectangle, one
+// text colour per state (the icon shows only with a title).
+class QELVO_API CIconButton : public StateColourButton {
+public:
+    CIconButton(MObject* parent, UINT id, MRect rect, LPCWSTR title, int visible, int enabled);
+    virtual ~CIconButton();
+    // --- MControl ---
+    int DrawControl(HDC& hdc, MRect clip) override;
+    // --- CIconButton ---
+    int SetIconImage(LPCWSTR name, int frames) { return m_icon.Load(name, frames); }
+    void SetFrameSize(int size) { m_nFrameSize = size; }
+    // The title's rectangle and the icon's (only its left edge is used); no repaint.
+    void SetTextRect(MRect text, MRect icon);
+protected:
+    int m_nFrameSize;
+    IconStrip m_icon;
+    MRect m_rcIcon;
+    MRect m_rcText;
+};
+
+// A ten-second countdown in its title ("title(Ns)") on the window's ticks,
+// ending with a click of its own; a user's click stops it with one click.
+class QELVO_API CTimerButton : public PushVariantBase {
+public:
+    CTimerButton(MObject* parent, UINT id, MRect rect, LPCWSTR title, int visible, int enabled);
+    virtual ~CTimerButton();
+    // --- MControl ---
+    int DrawControl(HDC& hdc, MRect clip) override;
+    // Disabled: 0; an unchanged focus: 1; else stores it and re-renders, 1.
+    int SetControlFocus(int focus) override;
+    // Re-renders the countdown at most every 800 ms; the click when it ends.
+    int OnControlTimer() override;
+    // A click stops the countdown before its NOTIFY_CLICK.
+    int OnControlLButtonUp(UINT flags, MPoint pt) override;
+    // --- CTimerButton ---
+    // Disabled: the running flag, nothing started. Else starts (1) or stops the countdown; run.
+    int SetRun(int run);
+    // The running flag.
+    int GetRun();
+    void SetFrameSize(int size) { m_nFrameSize = size; }
+    // The caption shown now: the title, with the remaining seconds while running.
+    MString GetCaption();
+protected:
+    int m_nFrameSize;
+    volatile LONG m_dwStart;
+    volatile LONG m_dwLastRender;
+    volatile LONG m_lRunning;
+};
+
+// A help image that shows its title in the balloon tip while hovered; no press or click.
+class QELVO_API CHelpButton : public MControlFont {
+public:
+    CHelpButton(MObject* parent, UINT id, MRect rect, LPCWSTR title, int visible, int enabled);
+    virtual ~CHelpButton();
+    // --- MControl ---
+    // The whole strip image scaled over the control.
+    int DrawControl(HDC& hdc, MRect clip) override;
+    // Inside: the title in the balloon (this id its owner); outside: hides the balloon it owns.
+    int OnControlMouseMove(UINT flags, MPoint pt) override;
 };
 
 } // namespace Qelvo

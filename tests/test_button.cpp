@@ -28,28 +28,21 @@ void MakeStrip() {
     ASSERT_TRUE(MakeSkinPng(STRIP, 80, 20, [](int x, int) { return FRAME_ARGB[x / 20]; }));
 }
 
+// A button that draws its title with GDI+ in the built-in family.
+struct PlusButton : MButton {
+    PlusButton(MObject* parent, MRect rect) : MButton(parent, 1, rect, L"Plus", 1, 1) {
+        m_bGDIText = 0;
+        SetFontName(BUILTIN_FONT_FAMILY);
+    }
+};
+
 // A button whose icon fields a test can read.
 struct ProbeButton : MButton {
     using MButton::MButton;
     const IconStrip& Icon() { return m_icon; }
 };
 
-// An off-screen canvas the tests draw controls into.
-struct Canvas {
-    MemorySurface surface;
-    HDC dc = nullptr;
-    Canvas(int w = 200, int h = 100, COLORREF fill = RGB(1, 2, 3)) {
-        WindowDC screen(nullptr);
-        BYTE* bits = nullptr;
-        surface.CreateDIB(screen, w, h, &bits);
-        dc = surface.DC();
-        MRender::FillSolidRect(dc, 0, 0, w, h, fill);
-    }
-    COLORREF Draw(MControl& c, MPoint at) {
-        c.DrawControl(dc, c.GetRect());
-        return DcPixel(dc, at.x, at.y);
-    }
-};
+using Canvas = ControlCanvas;
 
 // Drives a button from state 0 to a wanted state through its own handlers.
 void Reach(MButton& b, int state) {
@@ -326,17 +319,20 @@ TEST(MButtonResources, NoGdiLeakOverManyButtons) {
     ASSERT_TRUE(MakeSkinPng(L"btn_test\\icon90.png", 90, 12, [](int, int) { return 0xFFFFFFFF; }));
     RecorderParent parent;
     PaintManager pm;
+    ASSERT_NE(nullptr, pm.AddTempFont(BUILTIN_FONT_FAMILY, LIB_RES_BUILTIN_FONT));
     Canvas canvas;
     auto round = [&] {
-        for (int i = 0; i < 20; ++i) {
-            std::unique_ptr<MButton> b(i % 2 ? new CImageButton(&parent, 1, RECT_BTN, L"x", 1, 1)
-                                             : new MButton(&parent, 1, RECT_BTN, L"x", 1, 1));
+        for (int i = 0; i < 21; ++i) {
+            std::unique_ptr<MButton> b(i % 3 == 0   ? new CImageButton(&parent, 1, RECT_BTN, L"x", 1, 1)
+                                       : i % 3 == 1 ? new PlusButton(&parent, RECT_BTN)
+                                                    : new MButton(&parent, 1, RECT_BTN, L"x", 1, 1));
             b->SetManager(&pm);
             b->SetImage(STRIP, 4);
             b->SetIconImage(L"btn_test\\icon90.png", 3);
             b->SetIconImage(L"btn_test\\icon90.png", 3);
             b->SetIconImage(L"btn_test\\missing.png", 3);
-            canvas.Draw(*b, P_IN);
+            EXPECT_TRUE(ColourNear(ToRef(FRAME_ARGB[0]), canvas.Draw(*b, MPoint(RECT_BTN.left + 1, RECT_BTN.bottom - 2))) ||
+                        i % 3 == 0);
             b->OnControlMouseMove(0, P_IN);
             canvas.Draw(*b, P_IN);
         }

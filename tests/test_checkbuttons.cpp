@@ -22,21 +22,7 @@ enum { REPAINT0 = -1, REPAINT1 = -2 };
 COLORREF ToRef(DWORD argb) { return RGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF); }
 DWORD SlotArgb(int i) { return 0xFF000000 | (DWORD)(i * 30 + 20) << 16 | (DWORD)(200 - i * 20) << 8 | 0x40; }
 
-struct Canvas {
-    MemorySurface surface;
-    HDC dc = nullptr;
-    explicit Canvas(int w = 200, int h = 60) {
-        WindowDC screen(nullptr);
-        BYTE* bits = nullptr;
-        surface.CreateDIB(screen, w, h, &bits);
-        dc = surface.DC();
-        MRender::FillSolidRect(dc, 0, 0, w, h, RGB(1, 2, 3));
-    }
-    COLORREF Draw(MControl& c, MPoint at) {
-        c.DrawControl(dc, c.GetRect());
-        return DcPixel(dc, at.x, at.y);
-    }
-};
+using Canvas = ControlCanvas;
 
 void Click(MControl& c, MPoint pt = P_IN) {
     c.OnControlLButtonDown(0, pt);

@@ -7,10 +7,7 @@
 namespace Qelvo {
 
 namespace {
-// The icon sits a little right of and above the slot's centre.
-constexpr int ICON_SHIFT_X = 2;
-constexpr int ICON_SHIFT_Y = -4;
-// The balloon's anchor: no balloon, then the placements that anchor at an edge.
+// Balloon mode 0: no balloon.
 constexpr int BALLOON_OFF = 0;
 } // namespace
 
@@ -18,20 +15,6 @@ CImageButton::CImageButton(MObject* parent, UINT id, MRect rect, LPCWSTR title, 
     : MButton(parent, id, rect, title, visible, enabled), m_balloonMode((AIRBLADDER_MODE)BALLOON_OFF) {}
 
 CImageButton::~CImageButton() = default;
-
-void CImageButton::RenderImageLooks(HDC& hdc) {
-    if (GetUpdate()) return;
-    HDC cache = PrepareSlots(*this, hdc, PUSH_STATE_COUNT);
-    if (!cache) return;
-    const int w = m_rcControl.Width(), h = m_rcControl.Height();
-    Gdiplus::Graphics g(cache);
-    DrawNaturalSlots(g, m_pImage, m_nImageWidth, m_nImageHeight, w, 0, PUSH_STATE_COUNT);
-    if (!m_icon.Image()) return;
-    const int iw = m_icon.FrameWidth(), ih = m_icon.FrameHeight();
-    for (int i = 0; i < PUSH_STATE_COUNT; ++i)
-        DrawNaturalFrame(g, m_icon.Image(), SlotX(i, w) + (w - iw) / 2 + ICON_SHIFT_X, (h - ih) / 2 + ICON_SHIFT_Y, 0,
-                         0, iw, ih);
-}
 
 int CImageButton::DrawControl(HDC& hdc, MRect) {
     RenderImageLooks(hdc);

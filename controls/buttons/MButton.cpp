@@ -7,6 +7,12 @@
 
 namespace Qelvo {
 
+namespace {
+// The image buttons' icon sits a little right of and above the slot's centre.
+constexpr int ICON_SHIFT_X = 2;
+constexpr int ICON_SHIFT_Y = -4;
+} // namespace
+
 MButton::MButton(MObject* parent, UINT id, MRect rect, LPCWSTR title, int visible, int enabled)
     : MControlFont(parent, id, rect, title, visible, enabled, 1),
       m_nState(PUSH_STATE_NORMAL),
@@ -44,6 +50,20 @@ void MButton::RenderLooks(HDC& hdc) {
                                                      TITLE_DISABLED_ARGB};
     DrawPlusTitles(g, font, TitleFormat(TITLE_CENTRED), m_strTitle, colours, PUSH_STATE_COUNT, w, h, m_rcText, 0,
                    PUSH_STATE_PRESSED);
+}
+
+void MButton::RenderImageLooks(HDC& hdc) {
+    if (GetUpdate()) return;
+    HDC cache = PrepareSlots(*this, hdc, PUSH_STATE_COUNT);
+    if (!cache) return;
+    const int w = m_rcControl.Width(), h = m_rcControl.Height();
+    Gdiplus::Graphics g(cache);
+    DrawNaturalSlots(g, m_pImage, m_nImageWidth, m_nImageHeight, w, 0, PUSH_STATE_COUNT);
+    if (!m_icon.Image()) return;
+    const int iw = m_icon.FrameWidth(), ih = m_icon.FrameHeight();
+    for (int i = 0; i < PUSH_STATE_COUNT; ++i)
+        DrawNaturalFrame(g, m_icon.Image(), SlotX(i, w) + (w - iw) / 2 + ICON_SHIFT_X, (h - ih) / 2 + ICON_SHIFT_Y, 0,
+                         0, iw, ih);
 }
 
 int MButton::DrawControl(HDC& hdc, MRect) {

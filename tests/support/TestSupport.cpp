@@ -301,4 +301,18 @@ LRESULT RecorderFrame::OnMessage(UINT id, UINT code, UINT wParam, LONG lParam) {
     return 0;
 }
 
+ControlCanvas::ControlCanvas(int w, int h, COLORREF fill) {
+    Qelvo::WindowDC screen(nullptr);
+    BYTE* bits = nullptr;
+    surface.CreateDIB(screen, w, h, &bits);
+    dc = surface.DC();
+    Qelvo::MRender::FillSolidRect(dc, 0, 0, w, h, fill);
+}
+
+COLORREF ControlCanvas::Draw(Qelvo::MControl& control, Qelvo::MPoint at, bool fresh) {
+    if (fresh) control.SetUpdate(0, 0);
+    control.DrawControl(dc, control.GetRect());
+    return DcPixel(dc, at.x, at.y);
+}
+
 } // namespace QelvoTest

@@ -48,6 +48,17 @@ std::set<WORD> NextGdiSlots(int count = 64);
 // How many more GDI objects the process can make now (made until one fails,
 // then freed): a count of handles where the platform's counter answers 0.
 int FreeGdiHandles();
+// An off-screen 32-bit canvas filled with one colour: controls draw into it
+// as into a window's back buffer, and tests read its pixels.
+class ControlCanvas {
+public:
+    explicit ControlCanvas(int w = 320, int h = 100, COLORREF fill = RGB(1, 2, 3));
+    // Draws the control at its rectangle (first marking its frame cache stale
+    // when fresh: recording parents do not) and reads the pixel at.
+    COLORREF Draw(Qelvo::MControl& control, Qelvo::MPoint at, bool fresh = false);
+    Qelvo::MemorySurface surface;
+    HDC dc = nullptr;
+};
 // Holds a set of keys down in the thread's key state for one scope.
 struct HeldKeys {
     BYTE saved[256];
