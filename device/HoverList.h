@@ -1,9 +1,10 @@
-// The pointer handling shared by the device controls that list hot items
-// (key rows, callout labels, emoji cells): the hover item follows the
+// The item lists of the device controls (key rows, callout labels, emoji
+// cells), written once: the pointer handling (the hover item follows the
 // pointer and shows its text as the window's tooltip, a press selects the
 // hover item and reports it, a release after a press reports the item under
-// the pointer (or -1). Items keep the rectangle of their last drawing,
-// relative to the control; the caller's item lock guards the list.
+// the pointer, or -1) and the list operations under the control's item lock
+// (append, clear, select, read a field, replace a text). Items keep the
+// rectangle of their last drawing, relative to the control.
 #pragma once
 #include "MControl.h"
 #include "MString.h"
