@@ -89,13 +89,13 @@ const ControlFactoryEntry kControlClasses[] = {
 
     // MakeA: (a).
     {L"MTabLayout", BOTH, &MakeA<MTabLayout>},
-    {L"MListBox", BOTH, nullptr},
-    {L"DListBox", BOTH, nullptr},
+    {L"MListBox", BOTH, &MakeA<MListBox>},
+    {L"DListBox", BOTH, &MakeA<DListBox>},
     {L"MPalette", BOTH, &MakeA<MPalette>},
     {L"CColorPalette", BOTH, nullptr},
     {L"CColorSelect", BOTH, nullptr},
     {L"EmojiControl", BOTH, &MakeA<EmojiControl>},
-    {L"MacroList", PANEL, nullptr},
+    {L"MacroList", PANEL, &MakeA<MacroList>},
     {L"CRecordList", PANEL, &MakeA<CRecordList>},
     {L"DPIControl", PANEL, &MakeA<DPIControl>},
     {L"MouseKeyCtrl", PANEL, &MakeA<MouseKeyCtrl>},

@@ -37,3 +37,4 @@
 #include "RichEdit.h"
 #include "Combo.h"
 #include "DeviceMacro.h"
+#include "Lists.h"
