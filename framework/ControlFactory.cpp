@@ -96,7 +96,7 @@ const ControlFactoryEntry kControlClasses[] = {
     {L"CColorSelect", BOTH, nullptr},
     {L"EmojiControl", BOTH, &MakeA<EmojiControl>},
     {L"MacroList", PANEL, nullptr},
-    {L"CRecordList", PANEL, nullptr},
+    {L"CRecordList", PANEL, &MakeA<CRecordList>},
     {L"DPIControl", PANEL, &MakeA<DPIControl>},
     {L"MouseKeyCtrl", PANEL, &MakeA<MouseKeyCtrl>},
     {L"MouseCtrl", PANEL, &MakeA<MouseCtrl>},

@@ -14,11 +14,6 @@ namespace {
 constexpr int DRAG_STEP = 3;
 // One wheel notch.
 constexpr int WHEEL_STEP = 120;
-// Wheel direction given to OnScroll: toward the user (down) and away.
-constexpr UINT SCROLL_DOWN = 1;
-constexpr UINT SCROLL_UP = 0;
-// OnScroll type of the wheel.
-constexpr int SCROLL_TYPE_WHEEL = 1;
 // Work area assumed when the system does not answer.
 constexpr RECT FALLBACK_WORK_AREA = {0, 0, 1280, 720};
 // The point given to controls for a release or move that did not happen.

@@ -35,3 +35,4 @@
 #include "Tabs.h"
 #include "DeviceDpi.h"
 #include "RichEdit.h"
+#include "DeviceMacro.h"

@@ -78,6 +78,11 @@ enum { MODIFIER_SHIFT = 0x10, MODIFIER_CTRL = 0x11, MODIFIER_ALT = 0x12 };
 
 // Hover time of the library's mouse tracking (WM_MOUSEHOVER), in milliseconds.
 constexpr DWORD MOUSE_HOVER_TIME_MS = 400;
+// Wheel direction given to OnScroll (OnControlScroll): toward the user (down) and away.
+constexpr UINT SCROLL_DOWN = 1;
+constexpr UINT SCROLL_UP = 0;
+// OnScroll type of the wheel.
+constexpr int SCROLL_TYPE_WHEEL = 1;
 
 // Close results of a frame.
 enum { CLOSE_RESULT_OK = 1, CLOSE_RESULT_CANCEL = 2, CLOSE_RESULT_YES = 6, CLOSE_RESULT_NO = 7 };

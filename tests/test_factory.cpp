@@ -64,7 +64,7 @@ const Expected kExpected[] = {
     {L"CColorSelect", BOTH, nullptr},
     {L"EmojiControl", BOTH, &IsA<EmojiControl>},
     {L"MacroList", PANEL, nullptr},
-    {L"CRecordList", PANEL, nullptr},
+    {L"CRecordList", PANEL, &IsA<CRecordList>},
     {L"DPIControl", PANEL, &IsA<DPIControl>},
     {L"MouseKeyCtrl", PANEL, &IsA<MouseKeyCtrl>},
     {L"MouseCtrl", PANEL, &IsA<MouseCtrl>},

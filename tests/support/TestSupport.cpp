@@ -209,6 +209,13 @@ int FreeGdiHandles() {
     return (int)taken.size();
 }
 
+Qelvo::MPanel* AddPlainPanel(Qelvo::MDialog& frame, UINT id, Qelvo::MRect rect) {
+    auto* panel = new Qelvo::MPanel(&frame, id, rect, 1, 1);
+    panel->SetManager(frame.GetPaintManager());
+    frame.GetControls()->push_back(panel);
+    return panel;
+}
+
 void NoticeLog::Add(UINT id, UINT code, UINT wParam, LONG lParam) {
     std::lock_guard<std::mutex> hold(m_lock);
     m_notices.push_back({id, code, wParam, lParam, GetCurrentThreadId()});

@@ -80,6 +80,10 @@ struct CountingEditor : Editor {
     }
 };
 
+// Binds a plain panel to a frame as a top-level control (for classes only a
+// panel's factory makes); the frame owns it.
+Qelvo::MPanel* AddPlainPanel(Qelvo::MDialog& frame, UINT id, Qelvo::MRect rect);
+
 // One notification as a recorder saw it.
 struct Notice {
     UINT id, code, wParam;
