@@ -48,7 +48,7 @@ constexpr int BOTH = FACTORY_BOTH;
 const ControlFactoryEntry kControlClasses[] = {
     // MakeA1: (a, 1). Looked up first.
     {L"CArea", BOTH, &MakeA1<CArea>},
-    {L"CirclePalette", BOTH, nullptr},
+    {L"CirclePalette", BOTH, &MakeA1<CirclePalette>},
     {L"CComboBoxList", FRAME, &MakeA1<CComboBoxList>},
     {L"BatteryCtrl", FRAME, &MakeA1<BatteryCtrl>},
     {L"MComboBox2", PANEL, &MakeA1<MComboBox2>},
@@ -93,14 +93,14 @@ const ControlFactoryEntry kControlClasses[] = {
     {L"DListBox", BOTH, &MakeA<DListBox>},
     {L"MPalette", BOTH, &MakeA<MPalette>},
     {L"CColorPalette", BOTH, nullptr},
-    {L"CColorSelect", BOTH, nullptr},
+    {L"CColorSelect", BOTH, &MakeA<CColorSelect>},
     {L"EmojiControl", BOTH, &MakeA<EmojiControl>},
     {L"MacroList", PANEL, &MakeA<MacroList>},
     {L"CRecordList", PANEL, &MakeA<CRecordList>},
     {L"DPIControl", PANEL, &MakeA<DPIControl>},
     {L"MouseKeyCtrl", PANEL, &MakeA<MouseKeyCtrl>},
     {L"MouseCtrl", PANEL, &MakeA<MouseCtrl>},
-    {L"PaletteBar", PANEL, nullptr},
+    {L"PaletteBar", PANEL, &MakeA<PaletteBar>},
     {L"NumberEdit", PANEL, nullptr},
     {L"NumberEdit2", PANEL, nullptr},
 

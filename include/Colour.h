@@ -1,9 +1,12 @@
-// Colour controls: the HSL palette field.
+// Colour controls: the HSL palette field, the preset column, the colour wheel
+// and the hue bar.
 #pragma once
 #include "QelvoDefs.h"
 #include "MString.h"
 #include "QelvoHandles.h"
 #include "MControlFont.h"
+#include "MPanel.h"
+#include "Buttons.h"
 #include <memory>
 
 namespace Qelvo {
@@ -107,6 +110,141 @@ private:
     POINT RingPoint(bool clampTop) const;
     void ReportIfChanged();
     void Rerender() { UpdateControl(1, 0); }
+};
+
+// Preset column: seven swatches 20 x 20, 25 pixels apart.
+constexpr UINT COLOR_SELECT_FIRST_ID = 631;
+constexpr int COLOR_SELECT_COUNT = 7;
+constexpr int COLOR_SWATCH_SIZE = 20;
+constexpr int COLOR_SWATCH_STEP = 25;
+constexpr int COLOR_SWATCH_TOP = 5;
+constexpr const wchar_t* COLOR_PRESET_GROUP = L"clr_palette_group";
+
+// A column of seven preset swatches (red, green, blue, yellow, magenta, cyan,
+// white) in one radio group. A pressed swatch reports NOTIFY_COLORCHANGE
+// (wParam its index, lParam its colour) before its own press.
+class QELVO_API CColorSelect : public MPanel {
+public:
+    CColorSelect(MObject* parent, UINT id, MRect rect, int visible);
+    virtual ~CColorSelect();
+
+    // --- MControl ---
+    // Binds the bars and makes the seven swatches.
+    void InitControl(PaintManager* manager) override;
+    // Only the background under the panel.
+    int DrawControl(HDC& hdc, MRect clip) override;
+    // A swatch's press reports the colour; every notice goes on to the parent.
+    LRESULT OnMessage(UINT id, UINT code, UINT wParam, LONG lParam) override;
+    void SetControlRect(MRect rect) override;
+    void SetControlEnabled(int enabled) override;
+    // Presses beside the swatches stop here: the enabled flag.
+    int OnControlMouseMove(UINT flags, MPoint pt) override;
+    int OnControlLButtonDown(UINT flags, MPoint pt) override;
+    int OnControlLButtonUp(UINT flags, MPoint pt) override;
+    // The wheel stops here: 1.
+    int OnControlScroll(int type, UINT direction, MPoint pt) override;
+
+    // Checks swatch 0..6 (unchecking the others), -1 unchecks all; no notice.
+    void SetColorIndex(int index);
+    // Always 0.
+    COLORREF GetSelectColor();
+    // Does nothing.
+    void SetSelectColor(COLORREF colour);
+    // The swatch of an index, or null.
+    CColorButton* GetSwatch(int index);
+
+private:
+    void SetSelItemColor(COLORREF colour);
+    MRect SwatchRect(int k) const;
+    CColorButton* m_pSwatches[COLOR_SELECT_COUNT];
+};
+
+// Colour wheel: the ring may sit at most this far from the centre.
+constexpr int CIRCLE_PALETTE_RADIUS = 80;
+// A drag moves the ring only past this many pixels on either axis.
+constexpr int CIRCLE_PALETTE_DRAG_SLACK = 5;
+constexpr int CIRCLE_PALETTE_THUMB_SIZE = 10;
+
+// A colour-wheel image with a draggable ring; the colour is read from the
+// window under the cursor and reported with NOTIFY_COLORCHANGE (lParam).
+class QELVO_API CirclePalette : public MControlFont {
+public:
+    CirclePalette(MObject* parent, UINT id, MRect rect, int visible, int enabled);
+    virtual ~CirclePalette();
+
+    // --- MControl ---
+    int DrawControl(HDC& hdc, MRect clip) override;
+    // A changed rectangle puts the ring back at its start and re-renders.
+    void SetControlRect(MRect rect) override;
+    int OnControlMouseMove(UINT flags, MPoint pt) override;
+    int OnControlLButtonDown(UINT flags, MPoint pt) override;
+    int OnControlLButtonUp(UINT flags, MPoint pt) override;
+    // --- MControlFont ---
+    // The wheel image from the cache; no repaint request; 0 on failure.
+    int SetImage(UINT id, MString type, int count) override;
+    int SetImage(LPCWSTR path, int count) override;
+
+    void SetSelectColor(COLORREF colour);
+    COLORREF GetSelectColor() { return m_crSelect; }
+    // Whole pixels between pt and the control's centre.
+    int GetDistanse(MPoint pt);
+    // Moves the ring to pt (within the radius) and picks the colour under the cursor; 0.
+    int MoveThumbPos(MPoint pt);
+    MRect GetThumbRect() { return m_rcThumb; }
+    int GetThumbState() { return m_nThumbState; }
+
+protected:
+    int m_nThumbState;
+    MRect m_rcThumb;
+    COLORREF m_crSelect;
+    POINT m_ptLastThumb;
+};
+
+// Hue bar: the strip runs from x 5 to the width - 6, 3 pixels high; the thumb is 10 wide.
+constexpr int PALETTE_BAR_DEFAULT_POS = 180;
+constexpr int PALETTE_BAR_INSET = 5;
+constexpr int PALETTE_BAR_SPAN_MARGIN = 10;
+constexpr int PALETTE_BAR_WHEEL_STEP = 2;
+
+// A horizontal hue strip with a draggable thumb image. A release on the bar
+// reports NOTIFY_CLICK; the colour is read with GetSelectColor.
+class QELVO_API PaletteBar : public MControlFont {
+public:
+    PaletteBar(MObject* parent, UINT id, MRect rect, int visible);
+    virtual ~PaletteBar();
+
+    // --- MControl ---
+    // Draws the strip and the thumb; the selected colour follows the thumb.
+    int DrawControl(HDC& hdc, MRect clip) override;
+    LRESULT OnMessage(UINT id, UINT code, UINT wParam, LONG lParam) override;
+    void SetControlRect(MRect rect) override;
+    void SetControlEnabled(int enabled) override;
+    int OnControlMouseMove(UINT flags, MPoint pt) override;
+    int OnControlLButtonDown(UINT flags, MPoint pt) override;
+    int OnControlLButtonUp(UINT flags, MPoint pt) override;
+    // Two pixels a notch; no notice.
+    int OnControlScroll(int type, UINT direction, MPoint pt) override;
+
+    // The thumb position in pixels.
+    int GetCurrentHue() { return m_nPos; }
+    COLORREF GetSelectColor() { return m_crSelect; }
+    // Stores the colour; the next re-render replaces it with the thumb's.
+    void SetSelectColor(COLORREF colour);
+    // The thumb's hue at a saturation (two-hundredths), lightness one half, alpha 0xFF.
+    COLORREF PaletteHSLToRGB(int saturation);
+    MRect GetBarRect() { return m_rcBar; }
+
+protected:
+    COLORREF m_crSelect;
+    int m_nPos;
+    MRect m_rcBar;
+    int m_bDragging;
+
+private:
+    // Whole degrees of a position (0 for a bar of width 10 or less).
+    int Degrees(int pos) const;
+    int SpanWidth() const { return m_rcControl.Width() - PALETTE_BAR_SPAN_MARGIN; }
+    int ClampPos(int pos) const;
 };
 
 } // namespace Qelvo
