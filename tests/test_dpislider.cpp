@@ -28,18 +28,6 @@ struct SliderFrame {
     int Centre() { MRect t = slider->GetThumbRect(); return (t.left + t.right) / 2 - kTrackX; }
 };
 
-// Pumps a few messages at a time (ticks keep the window invalid).
-bool PumpBoundedUntil(const std::function<bool()>& pred, DWORD timeoutMs) {
-    const DWORD start = GetTickCount();
-    MSG msg;
-    while (GetTickCount() - start < timeoutMs) {
-        for (int i = 0; i < 20 && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE); ++i) DispatchMessageW(&msg);
-        if (pred()) return true;
-        Sleep(2);
-    }
-    return pred();
-}
-
 } // namespace
 
 TEST(DPISlider, PressesMapBothHalvesExactly) {

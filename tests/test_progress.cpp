@@ -35,19 +35,6 @@ struct BarFrame {
     }
 };
 
-// Pumps a few messages at a time: running ticks keep the window invalid, so
-// there is always another WM_PAINT and a drain-all loop would never end.
-bool PumpBoundedUntil(const std::function<bool()>& pred, DWORD timeoutMs) {
-    const DWORD start = GetTickCount();
-    MSG msg;
-    while (GetTickCount() - start < timeoutMs) {
-        for (int i = 0; i < 20 && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE); ++i) DispatchMessageW(&msg);
-        if (pred()) return true;
-        Sleep(2);
-    }
-    return pred();
-}
-
 } // namespace
 
 TEST(Progress, SettersClampAndAnswerTheStoredValue) {

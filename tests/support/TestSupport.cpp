@@ -32,6 +32,17 @@ bool PumpUntil(const std::function<bool()>& pred, DWORD timeoutMs) {
     }
 }
 
+bool PumpBoundedUntil(const std::function<bool()>& pred, DWORD timeoutMs) {
+    const DWORD start = GetTickCount();
+    MSG msg;
+    while (GetTickCount() - start < timeoutMs) {
+        for (int i = 0; i < 20 && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE); ++i) DispatchMessageW(&msg);
+        if (pred()) return true;
+        Sleep(2);
+    }
+    return pred();
+}
+
 COLORREF WindowPixel(HWND hwnd, int x, int y) {
     HDC dc = GetDC(hwnd);
     COLORREF c = GetPixel(dc, x, y);

@@ -15,6 +15,9 @@ namespace QelvoTest {
 void PumpFor(DWORD ms);
 // Pumps until pred holds or timeout ms pass; returns pred's last answer.
 bool PumpUntil(const std::function<bool()>& pred, DWORD timeoutMs = 3000);
+// As PumpUntil, a few messages at a time: running ticks keep a window invalid,
+// so there is always another WM_PAINT and a drain-all loop would never end.
+bool PumpBoundedUntil(const std::function<bool()>& pred, DWORD timeoutMs);
 // The colour (COLORREF) of a client pixel of a window, read from its DC.
 COLORREF WindowPixel(HWND hwnd, int x, int y);
 // The colour (COLORREF) of a pixel of a DC.
