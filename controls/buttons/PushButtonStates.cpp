@@ -5,7 +5,15 @@ namespace Qelvo {
 
 namespace {
 
-void SetSystemCursor(LPCWSTR id) { ::SetCursor(::LoadCursorW(nullptr, id)); }
+// Every control under a move may set the cursor (the router hands a move to
+// each one): the shared system cursors are loaded once, and a cursor already
+// shown is not set again.
+void SetSystemCursor(LPCWSTR id) {
+    static const HCURSOR hand = ::LoadCursorW(nullptr, IDC_HAND);
+    static const HCURSOR arrow = ::LoadCursorW(nullptr, IDC_ARROW);
+    const HCURSOR cursor = id == IDC_HAND ? hand : arrow;
+    if (::GetCursor() != cursor) ::SetCursor(cursor);
+}
 
 bool Inside(MControl& control, MPoint pt) { return control.GetRect().PtInRect(pt); }
 
