@@ -83,7 +83,7 @@ const ControlFactoryEntry kControlClasses[] = {
     {L"CIconButton", BOTH, &MakeTextAB<CIconButton>},
     {L"CTimerButton", BOTH, &MakeTextAB<CTimerButton>},
     {L"CHelpButton", BOTH, &MakeTextAB<CHelpButton>},
-    {L"MEdit", BOTH, nullptr},
+    {L"MEdit", BOTH, &MakeTextAB<MEdit>},
     {L"MRichEdit", BOTH, &MakeTextAB<MRichEdit>},
     {L"MEditEx", BOTH, &MakeTextAB<MEditEx>},
 

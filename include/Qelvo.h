@@ -38,3 +38,4 @@
 #include "Combo.h"
 #include "DeviceMacro.h"
 #include "Lists.h"
+#include "Edits.h"

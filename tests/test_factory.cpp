@@ -52,7 +52,7 @@ const Expected kExpected[] = {
     {L"CIconButton", BOTH, &IsA<CIconButton>},
     {L"CTimerButton", BOTH, &IsA<CTimerButton>},
     {L"CHelpButton", BOTH, &IsA<CHelpButton>},
-    {L"MEdit", BOTH, nullptr},
+    {L"MEdit", BOTH, &IsA<MEdit>},
     {L"MRichEdit", BOTH, &IsA<MRichEdit>},
     {L"MEditEx", BOTH, &IsA<MEditEx>},
     // One integer.
