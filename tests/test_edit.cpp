@@ -53,15 +53,9 @@ protected:
         if (IsWindow(hwnd)) DestroyWindow(hwnd);
         PumpFor(10);
     }
-    void Press(int x, int y) {
-        SendMessageW(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
-        SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
-    }
-    void Release(int x, int y) { SendMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(x, y)); }
-    void Click(int x, int y) {
-        Press(x, y);
-        Release(x, y);
-    }
+    void Press(int x, int y) { MousePress(hwnd, x, y); }
+    void Release(int x, int y) { MouseRelease(hwnd, x, y); }
+    void Click(int x, int y) { MouseClick(hwnd, x, y); }
     void Type(HWND box, const wchar_t* text) {
         for (const wchar_t* p = text; *p; ++p) SendMessageW(box, WM_CHAR, *p, 1);
     }
@@ -175,6 +169,20 @@ TEST_F(EditTest, GetTitleEndsTheEditAndFocusLossHidesTheBox) {
     Click(60, 95);
     EXPECT_FALSE(IsWindowVisible(box));
     EXPECT_GE(frame.log.Count(NOTIFY_EDITHIDE), 1);
+}
+
+TEST_F(EditTest, GetTitleInsideAChangeHandlerEndsTheEditSafely) {
+    Click(60, 40);
+    HWND box = BoxOf(edit);
+    MString seen;
+    frame.onNotice = [&](UINT, UINT code, UINT, LONG) {
+        if (code == NOTIFY_EDITCHANGE) seen = edit->GetTitle();
+    };
+    Type(box, L"k");
+    frame.onNotice = nullptr;
+    EXPECT_STREQ(L"k", seen.GetString());
+    EXPECT_FALSE(IsWindowVisible(box));
+    EXPECT_STREQ(L"k", edit->GetTitleEx().GetString());
 }
 
 TEST_F(EditTest, ANewRectangleCommitsAndDestroysTheBox) {

@@ -5,10 +5,9 @@
 
 namespace Qelvo {
 
-CEditWnd::CEditWnd() : InPlaceEditBase(true), m_ppOwnerSlot(nullptr) {}
+CEditWnd::CEditWnd() = default;
 
-// A host that deletes the object itself leaves no pointer to it behind.
-CEditWnd::~CEditWnd() { ClearOwnerSlot(); }
+CEditWnd::~CEditWnd() = default;
 
 // --- MWindow ---
 
@@ -23,40 +22,7 @@ LRESULT CEditWnd::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     return InPlaceEditBase::OnWindowMessage(msg, wParam, lParam);
 }
 
-// --- InPlaceEditBase ---
-
-int CEditWnd::OnEditChanged() {
-    MEdit* owner = GetOwner();
-    if (!m_bActive || !owner) return 0;
-    EditTextBuffer text;  // wiped when it goes: it may hold a password
-    text.ReadFrom(m_hWnd);
-    if (owner->GetTitleEx().Compare(text.Text()) != 0) {
-        owner->SetEditText(text.Text());
-        text.Wipe();
-        if (!NotifyOwner(NOTIFY_EDITCHANGE)) return 1;  // the owner took this box with it
-        RepaintOwner();
-    }
-    return 1;
-}
-
-COLORREF CEditWnd::GetReplyBkColor() {
-    MEdit* owner = GetOwner();
-    return owner ? owner->GetEditBKColor() : EDIT_NO_COLOR;
-}
-
-COLORREF CEditWnd::GetReplyTextColor() {
-    MEdit* owner = GetOwner();
-    return owner ? owner->GetEditTextColor() : 0;
-}
-
-void CEditWnd::ClearOwnerSlot() {
-    if (m_ppOwnerSlot && *m_ppOwnerSlot == this) *m_ppOwnerSlot = nullptr;
-    m_ppOwnerSlot = nullptr;
-}
-
 // --- box ---
-
-MEdit* CEditWnd::GetOwner() const { return static_cast<MEdit*>(m_pEditOwner); }
 
 void CEditWnd::Init(MEdit* owner) {
     AttachOwner(owner);
@@ -94,14 +60,6 @@ void CEditWnd::Init(MEdit* owner) {
     setup.readOnly = owner->IsReadOnly() == 1;
     setup.numberOnly = owner->IsNumberOnly() != 0;
     CreateEdit(rect, setup);
-}
-
-void CEditWnd::SetLimitText(int limit) { SendMessageW(EM_LIMITTEXT, (WPARAM)limit, 0); }
-
-void CEditWnd::ReportEditHide() { NotifyOwner(NOTIFY_EDITHIDE); }
-
-LRESULT CEditWnd::CallDefault(UINT msg, WPARAM wParam, LPARAM lParam) {
-    return IsWindowAlive() ? CallWindowProcW(m_pPrevProc, m_hWnd, msg, wParam, lParam) : 0;
 }
 
 } // namespace Qelvo

@@ -1,7 +1,9 @@
 // MEdit: the windowless text field and its native box.
 #include "Edits.h"
+#include "EditField.h"
 #include "InPlaceEditOwner.h"
-#include "FrameCache.h"
+#include "SlotCache.h"
+#include "TitleText.h"
 #include "Folders.h"
 #include "MRender.h"
 #include "PaintManager.h"
@@ -64,15 +66,7 @@ MEdit::~MEdit() {
 
 // --- MControlFont ---
 
-void MEdit::SetControlTitle(LPCWSTR text) {
-    if (!text) text = L"";
-    // SetTitle dropped the font just before: the box keeps its own copy.
-    if (m_edit->HasWindow()) m_edit->KeepFont(GetGDIFont());
-    if (m_strTitle.Compare(text) == 0) return;
-    m_strTitle = text;
-    if (m_edit->SetText(text) == EditResult::OwnerGone) return;
-    UpdateControl(1, 0);
-}
+void MEdit::SetControlTitle(LPCWSTR text) { EditField::SetTitle(*this, m_strTitle, *m_edit, text, GetGDIFont()); }
 
 MString MEdit::GetControlTitle() {
     MString title;
@@ -84,16 +78,9 @@ MString MEdit::GetControlTitle() {
 
 void MEdit::SetTipInfo(LPCWSTR text) { m_strTip = text; }
 
-void MEdit::SetEditText(LPCWSTR text) {
-    if (!text) text = L"";
-    if (m_strTitle.Compare(text) != 0) m_strTitle = text;
-}
+void MEdit::SetEditText(LPCWSTR text) { EditField::Store(m_strTitle, text); }
 
-MString MEdit::GetEditText() {
-    MString text;
-    if (m_edit->IsOpen() && m_edit->ReadText(text)) return text;
-    return m_strTitle;
-}
+MString MEdit::GetEditText() { return EditField::Text(m_strTitle, *m_edit); }
 
 // --- modes ---
 
@@ -215,16 +202,7 @@ void MEdit::HideEdit() { EndEdit(nullptr); }
 
 bool MEdit::EndEdit(MString* title) {
     m_bFocused = 0;
-    if (title) *title = m_strTitle;
-    const EditResult ended = m_edit->Commit(
-        m_strTitle,
-        [this, title](const MString& text) {
-            if (title) *title = text;
-            m_strTitle = text;
-            UpdateControl(1, 0);
-        },
-        [this] { SendMessageW(NOTIFY_EDITHIDE, 0, 0); });
-    return ended != EditResult::OwnerGone;
+    return EditField::End(*this, m_strTitle, *m_edit, title);
 }
 
 // --- MControl ---
@@ -314,23 +292,15 @@ int MEdit::OnControlLButtonUp(UINT, MPoint pt) {
 }
 
 int MEdit::OnControlKeyDown(UINT key, UINT count, UINT modifiers) {
-    if (m_bFocused && key == VK_SPACE && modifiers == 0) {
-        SendMessageW(NOTIFY_PRESS, 0, 0);
-        SendMessageW(NOTIFY_CLICK, 0, 0);
-        return 1;
-    }
+    if (EditField::Space(*this, m_bFocused, key, modifiers)) return 1;
     return MControlFont::OnControlKeyDown(key, count, modifiers);
 }
 
 int MEdit::DrawControl(HDC& hdc, MRect) {
     const MRect rc = m_rcControl;
-    const int w = rc.Width(), h = rc.Height();
-    if (w <= 0 || h <= 0) return 1;
     // A font the host replaced reaches an open box first.
     if (m_edit->HasWindow()) m_edit->KeepFont(GetGDIFont());
-    if (!m_bUpdate) {
-        HDC cache = BeginFrameCache(*this, hdc, rc, EDIT_STATE_FRAMES);
-        if (!cache) return 1;
+    DrawThroughSlots(*this, hdc, EDIT_STATE_FRAMES, m_nState, [&](HDC cache, int w, int h) {
         if (m_pImage && m_nImageWidth > 0 && m_nImageHeight > 0) {
             Gdiplus::Graphics g(cache);
             for (int i = 0; i < EDIT_STATE_FRAMES; ++i)
@@ -351,14 +321,13 @@ int MEdit::DrawControl(HDC& hdc, MRect) {
             HFONT font = GetGDIFont();
             for (int i = 0; i < EDIT_STATE_FRAMES; ++i) {
                 COLORREF colour = empty ? MEDIT_TIP_COLOR : GetEditTextColor();
-                if (i == EDIT_STATE_DISABLED) colour = EDIT_DISABLED_TEXT_COLOR;
+                if (i == EDIT_STATE_DISABLED) colour = TITLE_DISABLED_COLORREF;
                 MRect slot = text;
                 slot.OffsetRect(i * w, 0);
                 MRender::DrawTextW(cache, slot, shown, colour, font, format);
             }
         }
-    }
-    ShowFrameCache(*this, hdc, rc, m_nState);
+    });
     if (m_pIcon && m_nIconWidth > 0) {
         Gdiplus::Graphics g(hdc);
         g.DrawImage(m_pIcon.get(), Gdiplus::Rect(m_rcIcon.left, m_rcIcon.top, m_nIconWidth, m_nIconHeight),
