@@ -3,6 +3,12 @@
 namespace Qelvo {
 namespace EditField {
 
+namespace {
+// The buttons of the number edits and the spin field, and their frames.
+constexpr const wchar_t* IMAGE_BUTTON_CLASS = L"CImageButton";
+constexpr int IMAGE_BUTTON_FRAMES = 4;
+} // namespace
+
 void Store(MString& title, LPCWSTR text) {
     if (!text) text = L"";
     if (title.Compare(text) != 0) title = text;
@@ -35,6 +41,12 @@ bool End(MControl& field, MString& title, InPlaceEditOwner& box, MString* final)
         },
         [&] { field.SendMessageW(NOTIFY_EDITHIDE, 0, 0); });
     return ended != EditResult::OwnerGone;
+}
+
+MControl* MakeImageButton(MPanel& panel, UINT id, LPCWSTR image) {
+    MControl* button = panel.CreateControl(IMAGE_BUTTON_CLASS, id, MRect(), L"", 1, 1);
+    if (auto* skinned = dynamic_cast<MControlFont*>(button)) skinned->SetImage(image, IMAGE_BUTTON_FRAMES);
+    return button;
 }
 
 bool Space(MControl& field, int editing, UINT key, UINT modifiers) {

@@ -5,6 +5,7 @@
 #include "QelvoDefs.h"
 #include "MString.h"
 #include "MControl.h"
+#include "MPanel.h"
 #include "InPlaceEditOwner.h"
 
 namespace Qelvo {
@@ -21,6 +22,10 @@ MString Text(const MString& title, InPlaceEditOwner& box);
 // the box hides, NOTIFY_EDITHIDE. final (when given) receives the text as it
 // ends. False when host code deleted the field meanwhile.
 bool End(MControl& field, MString& title, InPlaceEditOwner& box, MString* final);
+// A CImageButton child of panel (made through the panel's factory by name),
+// with an empty rectangle and an image strip of 4 frames; null when the
+// factory cannot make one.
+MControl* MakeImageButton(MPanel& panel, UINT id, LPCWSTR image);
 // Space with no modifier while editing: NOTIFY_PRESS, then NOTIFY_CLICK; true when sent.
 bool Space(MControl& field, int editing, UINT key, UINT modifiers);
 

@@ -1,5 +1,6 @@
 // MSpinButton: the painted spin field.
 #include "Edits.h"
+#include "EditField.h"
 #include "SlotCache.h"
 #include "TitleText.h"
 #include "MRender.h"
@@ -8,10 +9,8 @@
 namespace Qelvo {
 
 namespace {
-constexpr const wchar_t* ARROW_BUTTON_CLASS = L"CImageButton";
 constexpr const wchar_t* UP_IMAGE = L"img_spin_up.png";
 constexpr const wchar_t* DOWN_IMAGE = L"img_spin_down.png";
-constexpr int BUTTON_FRAMES = 4;
 // Space between the buttons and the right edge.
 constexpr int BUTTON_RIGHT_INSET = 4;
 // The focus highlight: from x 5, 14 px high around the middle, 28 px short of the width.
@@ -83,13 +82,8 @@ void MSpinButton::CalcValue(int digit) {
 void MSpinButton::InitControl(PaintManager* manager) {
     MPanel::InitControl(manager);
     if (!manager || m_pUp || m_pDown) return;
-    struct Made { MControl** slot; UINT id; LPCWSTR image; };
-    const Made buttons[] = {{&m_pUp, ID_SPIN_UP, UP_IMAGE}, {&m_pDown, ID_SPIN_DOWN, DOWN_IMAGE}};
-    for (const Made& b : buttons) {
-        MControl* button = CreateControl(ARROW_BUTTON_CLASS, b.id, MRect(), L"", 1, 1);
-        if (auto* skinned = dynamic_cast<MControlFont*>(button)) skinned->SetImage(b.image, BUTTON_FRAMES);
-        *b.slot = button;
-    }
+    m_pUp = EditField::MakeImageButton(*this, ID_SPIN_UP, UP_IMAGE);
+    m_pDown = EditField::MakeImageButton(*this, ID_SPIN_DOWN, DOWN_IMAGE);
     SetControlRect(m_rcControl);
 }
 

@@ -7,7 +7,6 @@
 #include "MRender.h"
 #include "PaintManager.h"
 #include "ValueConvert.h"
-#include <cwchar>
 
 namespace Qelvo {
 
@@ -15,11 +14,7 @@ namespace {
 // Default text rectangle: inset from the sides, font size + 6 high.
 constexpr int TEXT_SIDE_INSET = 17;
 constexpr int TEXT_BAND_EXTRA = 6;
-// Frames of a step button's image.
-constexpr int BUTTON_FRAMES = 4;
 constexpr UINT VALUE_FORMAT = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_WORD_ELLIPSIS;
-// The step buttons are made by the factory under this name.
-constexpr const wchar_t* STEP_BUTTON_CLASS = L"CImageButton";
 
 const NumberEditStyle NUMBER_EDIT_STYLE = {
     L"img_btn_addvalue.png", L"img_btn_subtract.png",
@@ -35,20 +30,6 @@ const NumberEditStyle NUMBER_EDIT2_STYLE = {
 NumberEditWndBase* MakeNumberBox() { return new CNumberEditWnd(); }
 NumberEditWndBase* MakeNumberBox2() { return new CNumberEditWnd2(); }
 
-// A font made like the control's GDI font from the given fields.
-HFONT MakeEditFont(LPCWSTR face, int size, int bold, int underline, int italic) {
-    LOGFONTW lf = {};
-    ::GetObjectW(::GetStockObject(DEFAULT_GUI_FONT), sizeof(lf), &lf);
-    const size_t room = sizeof(lf.lfFaceName) / sizeof(lf.lfFaceName[0]);
-    wcsncpy(lf.lfFaceName, face ? face : L"", room - 1);
-    lf.lfFaceName[room - 1] = 0;
-    lf.lfCharSet = DEFAULT_CHARSET;
-    lf.lfHeight = -size;
-    if (bold) lf.lfWeight += BOLD_WEIGHT_INCREMENT;
-    if (italic) lf.lfItalic = 1;
-    if (underline) lf.lfUnderline = 1;
-    return ::CreateFontIndirectW(&lf);
-}
 } // namespace
 
 NumberEditBase::NumberEditBase(MObject* parent, UINT id, MRect rect, int visible, const NumberEditStyle& style,
@@ -93,13 +74,8 @@ MString NumberEditBase::GetControlTitle() {
 void NumberEditBase::InitControl(PaintManager* manager) {
     MPanel::InitControl(manager);
     if (!manager || m_pUp || m_pDown) return;
-    struct Made { MControl** slot; UINT id; LPCWSTR image; };
-    const Made buttons[] = {{&m_pUp, ID_NUMBER_EDIT_UP, m_style.upImage}, {&m_pDown, ID_NUMBER_EDIT_DOWN, m_style.downImage}};
-    for (const Made& b : buttons) {
-        MControl* button = CreateControl(STEP_BUTTON_CLASS, b.id, MRect(), L"", 1, 1);
-        if (auto* skinned = dynamic_cast<MControlFont*>(button)) skinned->SetImage(b.image, BUTTON_FRAMES);
-        *b.slot = button;
-    }
+    m_pUp = EditField::MakeImageButton(*this, ID_NUMBER_EDIT_UP, m_style.upImage);
+    m_pDown = EditField::MakeImageButton(*this, ID_NUMBER_EDIT_DOWN, m_style.downImage);
     PlaceButtons();
 }
 
@@ -204,7 +180,10 @@ MRect NumberEditBase::CalcTextRect(int) {
 HFONT NumberEditBase::GetDefaultFont() { return GetGDIFont(); }
 
 void NumberEditBase::SetEditFont(LPCWSTR face, int size, int bold, int underline, int italic) {
-    m_hFont.Reset(MakeEditFont(face, size, bold, underline, italic));
+    const int style = (bold ? Gdiplus::FontStyleBold : 0) | (italic ? Gdiplus::FontStyleItalic : 0) |
+                      (underline ? Gdiplus::FontStyleUnderline : 0);
+    const LOGFONTW lf = MakeLogFont(face, size, style);
+    m_hFont.Reset(::CreateFontIndirectW(&lf));
     // The box changes to the new font before its copy of the old one goes.
     if (m_edit->HasWindow()) m_edit->KeepFont(m_hFont);
 }
