@@ -21,8 +21,13 @@ namespace Qelvo {
 // cache current. The cache DC, or null when it could not be made (or the
 // control has no area).
 QELVO_API HDC PrepareSlots(MControl& control, HDC& target, int count);
+// The same for a part of the window other than the control's rectangle
+// (window coordinates): the slots are that part's size.
+QELVO_API HDC PrepareSlots(MControl& control, HDC& target, const MRect& rect, int count);
 // Copies slot of the cache to the target at the control's position.
 QELVO_API void ShowSlot(MControl& control, HDC& target, int slot);
+// Copies slot of a cache made for rect to the target at rect.
+QELVO_API void ShowSlot(MControl& control, HDC& target, const MRect& rect, int slot);
 // The whole draw of a cached control: nothing for an empty rectangle; while
 // the cache is stale, PrepareSlots and draw (cache, w, h) for the slots; then
 // slot shown to the target. 1, as DrawControl answers.

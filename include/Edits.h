@@ -437,7 +437,7 @@ public:
 constexpr int SPIN_DEFAULT_MINIMUM = 1;
 constexpr int SPIN_DEFAULT_MAXIMUM = 100;
 constexpr int SPIN_DEFAULT_DIGITS = 3;
-constexpr Gdiplus::ARGB SPIN_TEXT_COLOR = 0xFE050505;
+constexpr Gdiplus::ARGB MSPIN_TEXT_COLOR = 0xFE050505;
 constexpr int SPIN_BACK_CORNER = 6;
 // The highlight behind the digits while the field has the focus.
 constexpr Gdiplus::ARGB SPIN_FOCUS_COLOR = 0xFE3399FF;

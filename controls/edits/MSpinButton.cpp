@@ -31,7 +31,7 @@ MSpinButton::MSpinButton(MObject* parent, UINT id, MRect rect, int visible, int)
       m_nDigits(SPIN_DEFAULT_DIGITS),
       m_pUp(nullptr),
       m_pDown(nullptr) {
-    SetTextColor(Gdiplus::Color(SPIN_TEXT_COLOR));
+    SetTextColor(Gdiplus::Color(MSPIN_TEXT_COLOR));
 }
 
 MSpinButton::~MSpinButton() = default;
