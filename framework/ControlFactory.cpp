@@ -67,7 +67,7 @@ const ControlFactoryEntry kControlClasses[] = {
     {L"DPISlider", BOTH, &MakeAB<DPISlider>},
     {L"MLevelCtrl", BOTH, &MakeAB<MLevelCtrl>},
     {L"CColorButton", BOTH, &MakeAB<CColorButton>},
-    {L"MSpinButton", BOTH, nullptr},
+    {L"MSpinButton", BOTH, &MakeAB<MSpinButton>},
     {L"CSpinButton", BOTH, &MakeAB<CSpinButton>},
     {L"CSwitchButton", BOTH, &MakeAB<CSwitchButton>},
     {L"MComboBox", BOTH, &MakeAB<MComboBox>},
@@ -83,7 +83,7 @@ const ControlFactoryEntry kControlClasses[] = {
     {L"CIconButton", BOTH, &MakeTextAB<CIconButton>},
     {L"CTimerButton", BOTH, &MakeTextAB<CTimerButton>},
     {L"CHelpButton", BOTH, &MakeTextAB<CHelpButton>},
-    {L"MEdit", BOTH, nullptr},
+    {L"MEdit", BOTH, &MakeTextAB<MEdit>},
     {L"MRichEdit", BOTH, &MakeTextAB<MRichEdit>},
     {L"MEditEx", BOTH, &MakeTextAB<MEditEx>},
 
@@ -101,8 +101,8 @@ const ControlFactoryEntry kControlClasses[] = {
     {L"MouseKeyCtrl", PANEL, &MakeA<MouseKeyCtrl>},
     {L"MouseCtrl", PANEL, &MakeA<MouseCtrl>},
     {L"PaletteBar", PANEL, &MakeA<PaletteBar>},
-    {L"NumberEdit", PANEL, nullptr},
-    {L"NumberEdit2", PANEL, nullptr},
+    {L"NumberEdit", PANEL, &MakeA<NumberEdit>},
+    {L"NumberEdit2", PANEL, &MakeA<NumberEdit2>},
 
     // MakeTextA1: (text, a, 1).
     {L"MenuItem", BOTH, &MakeTextA1<MenuItem>},

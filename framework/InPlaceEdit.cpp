@@ -84,6 +84,7 @@ void InPlaceEditBase::CreateEdit(MRect rect, const EditSetup& setup) {
         rect.OffsetRect(frameRect.left, frameRect.top);
         style = EDIT_POPUP_STYLE;
     }
+    if (!setup.autoHScroll) style &= ~(DWORD)ES_AUTOHSCROLL;
     Create(frame, L"", style | setup.style, 0, rect, nullptr);
 
     SendMessageW(WM_SETFONT, (WPARAM)setup.font, TRUE);

@@ -4,7 +4,10 @@
 namespace Qelvo {
 
 HDC PrepareSlots(MControl& control, HDC& target, int count) {
-    const MRect rc = control.GetRect();
+    return PrepareSlots(control, target, control.GetRect(), count);
+}
+
+HDC PrepareSlots(MControl& control, HDC& target, const MRect& rc, int count) {
     const int w = rc.Width(), h = rc.Height();
     if (w <= 0 || h <= 0 || count < 1) return nullptr;
     control.UpdateMemDC(target, w * count, h);
@@ -14,10 +17,11 @@ HDC PrepareSlots(MControl& control, HDC& target, int count) {
     return cache;
 }
 
-void ShowSlot(MControl& control, HDC& target, int slot) {
+void ShowSlot(MControl& control, HDC& target, int slot) { ShowSlot(control, target, control.GetRect(), slot); }
+
+void ShowSlot(MControl& control, HDC& target, const MRect& rc, int slot) {
     HDC cache = control.GetMemDC();
     if (!cache) return;
-    const MRect rc = control.GetRect();
     ::BitBlt(target, rc.left, rc.top, rc.Width(), rc.Height(), cache, SlotX(slot, rc.Width()), 0, SRCCOPY);
 }
 

@@ -141,6 +141,7 @@ protected:
         bool enabled = true;
         bool readOnly = false;
         bool numberOnly = false;     // ES_NUMBER, added after creation
+        bool autoHScroll = true;     // false: no ES_AUTOHSCROLL, so a multi-line box wraps its words
     };
 
     // Records the owner; Init calls it before it reads the owner's font or rectangle.

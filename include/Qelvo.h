@@ -39,3 +39,4 @@
 #include "DeviceMacro.h"
 #include "Lists.h"
 #include "DeviceMacro.h"
+#include "Edits.h"

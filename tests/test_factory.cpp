@@ -37,7 +37,7 @@ const Expected kExpected[] = {
     {L"DPISlider", BOTH, &IsA<DPISlider>},
     {L"MLevelCtrl", BOTH, &IsA<MLevelCtrl>},
     {L"CColorButton", BOTH, &IsA<CColorButton>},
-    {L"MSpinButton", BOTH, nullptr},
+    {L"MSpinButton", BOTH, &IsA<MSpinButton>},
     {L"CSpinButton", BOTH, &IsA<CSpinButton>},
     {L"CSwitchButton", BOTH, &IsA<CSwitchButton>},
     {L"MComboBox", BOTH, &IsA<MComboBox>},
@@ -52,7 +52,7 @@ const Expected kExpected[] = {
     {L"CIconButton", BOTH, &IsA<CIconButton>},
     {L"CTimerButton", BOTH, &IsA<CTimerButton>},
     {L"CHelpButton", BOTH, &IsA<CHelpButton>},
-    {L"MEdit", BOTH, nullptr},
+    {L"MEdit", BOTH, &IsA<MEdit>},
     {L"MRichEdit", BOTH, &IsA<MRichEdit>},
     {L"MEditEx", BOTH, &IsA<MEditEx>},
     // One integer.
@@ -69,8 +69,8 @@ const Expected kExpected[] = {
     {L"MouseKeyCtrl", PANEL, &IsA<MouseKeyCtrl>},
     {L"MouseCtrl", PANEL, &IsA<MouseCtrl>},
     {L"PaletteBar", PANEL, &IsA<PaletteBar>},
-    {L"NumberEdit", PANEL, nullptr},
-    {L"NumberEdit2", PANEL, nullptr},
+    {L"NumberEdit", PANEL, &IsA<NumberEdit>},
+    {L"NumberEdit2", PANEL, &IsA<NumberEdit2>},
     // Integer and 1.
     {L"CArea", BOTH, &IsA<CArea>},
     {L"CirclePalette", BOTH, &IsA<CirclePalette>},

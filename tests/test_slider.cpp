@@ -64,11 +64,8 @@ protected:
     }
     LPARAM At(int x, int y) { return MAKELPARAM(x, y); }
     void Mouse(UINT msg, int x, int y, WPARAM keys) { SendMessageW(hwnd, msg, keys, At(x, y)); }
-    void Press(int x, int y) {
-        Mouse(WM_MOUSEMOVE, x, y, 0);
-        Mouse(WM_LBUTTONDOWN, x, y, MK_LBUTTON);
-    }
-    void Release(int x, int y) { Mouse(WM_LBUTTONUP, x, y, 0); }
+    void Press(int x, int y) { MousePress(hwnd, x, y); }
+    void Release(int x, int y) { MouseRelease(hwnd, x, y); }
     POINT Screen(int x, int y) {
         POINT pt = {x, y};
         ClientToScreen(hwnd, &pt);

@@ -191,7 +191,9 @@ TEST(Label, BadInputDrawsWhatItCan) {
         Canvas canvas(100, 40, kDark);
         canvas.Draw(text);
         EXPECT_TRUE(ColourNear(kDark, canvas.At(95, 35), 0));
-        if (!c.title || !*c.title) EXPECT_TRUE(ColourNear(kDark, canvas.At(10, 10), 0));
+        if (!c.title || !*c.title) {
+            EXPECT_TRUE(ColourNear(kDark, canvas.At(10, 10), 0));
+        }
     }
 }
 

@@ -1,5 +1,5 @@
 #include "Buttons.h"
-#include "FrameCache.h"
+#include "SlotCache.h"
 #include "GroupCheck.h"
 #include "InPlaceEditOwner.h"
 #include "MRender.h"
@@ -58,16 +58,9 @@ LPCWSTR ColorButtonEx::GetClassNameW() const { return CLASS_NAME; }
 // --- MControl ---
 
 int ColorButtonEx::DrawControl(HDC& hdc, MRect) {
-    const MRect rc = m_rcControl;
-    const int w = rc.Width(), h = rc.Height();
-    if (w <= 0 || h <= 0 || !hdc) return 1;
-    if (!m_bUpdate) {
-        HDC cache = BeginFrameCache(*this, hdc, rc, COLOR_BUTTON_EX_SLOTS);
-        if (!cache) return 1;
-        RenderLooks(cache, w, h);
-    }
-    ShowFrameCache(*this, hdc, rc, m_bEnabled ? m_nState : SLOT_DISABLED);
-    return 1;
+    if (!hdc) return 1;
+    return DrawThroughSlots(*this, hdc, COLOR_BUTTON_EX_SLOTS, m_bEnabled ? m_nState : SLOT_DISABLED,
+                            [&](HDC cache, int w, int h) { RenderLooks(cache, w, h); });
 }
 
 void ColorButtonEx::RenderLooks(HDC cache, int w, int h) {

@@ -3,7 +3,7 @@
 // for a repaint; the frame is selected in the image by the paint, on the
 // window's thread (the image may be shared by several controls).
 #include "Pictures.h"
-#include "FrameCache.h"
+#include "SlotCache.h"
 #include "PaintManager.h"
 #include "RenderInternals.h"
 #include <vector>
@@ -139,7 +139,7 @@ int CGifPicture::DrawControl(HDC& hdc, MRect) {
         count = m_nFrameCount;
     }
     // The cache holds one frame: another frame makes it stale.
-    HDC mem = m_bUpdate && shown == m_nCachedFrame ? nullptr : BeginFrameCache(*this, hdc, m_rcControl);
+    HDC mem = m_bUpdate && shown == m_nCachedFrame ? nullptr : PrepareSlots(*this, hdc, 1);
     if (mem) {
         m_nCachedFrame = shown;
         if (m_pImage) {
@@ -150,7 +150,7 @@ int CGifPicture::DrawControl(HDC& hdc, MRect) {
             g.Flush(Gdiplus::FlushIntentionSync);
         }
     }
-    ShowFrameCache(*this, hdc, m_rcControl);
+    ShowSlot(*this, hdc, 0);
     return 1;
 }
 

@@ -1,6 +1,6 @@
 // A photo inside a frame image, with hover and press states like a button.
 #include "Pictures.h"
-#include "FrameCache.h"
+#include "SlotCache.h"
 #include "Folders.h"
 #include "MRender.h"
 #include "Manager.h"
@@ -42,7 +42,7 @@ int CPhotoFrame::SetImage(LPCWSTR path, int count) { return LoadPicture(path, co
 int CPhotoFrame::DrawControl(HDC& hdc, MRect) {
     const int w = m_rcControl.Width(), h = m_rcControl.Height();
     if (!hdc || w <= 0 || h <= 0) return 0;
-    HDC mem = m_bUpdate ? nullptr : BeginFrameCache(*this, hdc, m_rcControl, PHOTO_SLOT_COUNT);
+    HDC mem = m_bUpdate ? nullptr : PrepareSlots(*this, hdc, PHOTO_SLOT_COUNT);
     if (mem) {
         {
             Gdiplus::Graphics g(mem);
@@ -64,7 +64,7 @@ int CPhotoFrame::DrawControl(HDC& hdc, MRect) {
             g.Flush(Gdiplus::FlushIntentionSync);
         }
     }
-    ShowFrameCache(*this, hdc, m_rcControl, m_nState);
+    ShowSlot(*this, hdc, m_nState);
     return 1;
 }
 

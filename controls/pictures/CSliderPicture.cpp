@@ -2,7 +2,7 @@
 // is painted while not sliding. Ticks arrive on the multimedia timer thread:
 // the slide fields live under a leaf lock, never held across a call out.
 #include "Pictures.h"
-#include "FrameCache.h"
+#include "SlotCache.h"
 #include "MRender.h"
 #include <algorithm>
 
@@ -100,7 +100,7 @@ int CSliderPicture::OnControlTimer() {
 int CSliderPicture::DrawControl(HDC& hdc, MRect) {
     const int w = m_rcControl.Width(), h = m_rcControl.Height();
     if (!hdc || w <= 0 || h <= 0) return 0;
-    if (HDC fresh = m_bUpdate ? nullptr : BeginFrameCache(*this, hdc, m_rcControl)) {
+    if (HDC fresh = m_bUpdate ? nullptr : PrepareSlots(*this, hdc, 1)) {
         // Show mode 5 has no source here: the background only.
         if (m_nShowMode != SHOW_MODE_CUSTOM) {
             Gdiplus::Graphics g(fresh);

@@ -1,6 +1,6 @@
 // One picture in one of six show modes.
 #include "Pictures.h"
-#include "FrameCache.h"
+#include "SlotCache.h"
 
 namespace Qelvo {
 
@@ -23,14 +23,14 @@ int MPicture::SetImage(LPCWSTR path, int count) {
 int MPicture::DrawControl(HDC& hdc, MRect) {
     if (!hdc || m_rcControl.IsRectEmpty()) return 0;
     if (!m_bUpdate) {
-        if (HDC mem = BeginFrameCache(*this, hdc, m_rcControl)) {
+        if (HDC mem = PrepareSlots(*this, hdc, 1)) {
             Gdiplus::Graphics g(mem);
             DrawByShowMode(g, m_pImage, m_nImageWidth, m_nImageHeight,
                            MRect(0, 0, m_rcControl.Width(), m_rcControl.Height()), &m_rcCustom);
             g.Flush(Gdiplus::FlushIntentionSync);
         }
     }
-    ShowFrameCache(*this, hdc, m_rcControl);
+    ShowSlot(*this, hdc, 0);
     return 1;
 }
 

@@ -2,7 +2,7 @@
 // bottom and a tip that becomes a small caption once text exists.
 #include "RichEdit.h"
 #include "CTxtWinHost.h"
-#include "FrameCache.h"
+#include "SlotCache.h"
 
 namespace Qelvo {
 
@@ -34,7 +34,7 @@ int CLogonEdit::DrawControl(HDC& hdc, MRect clip) {
     const int w = m_rcControl.Width(), h = m_rcControl.Height();
     if (w > 0 && h > 0) {
         if (!m_bUpdate) {
-            HDC cache = BeginFrameCache(*this, hdc, m_rcControl, 1);
+            HDC cache = PrepareSlots(*this, hdc, 1);
             if (cache) {
                 Gdiplus::Graphics g(cache);
                 if (m_pIconImage && m_pIconImage->GetLastStatus() == Gdiplus::Ok)
@@ -45,7 +45,7 @@ int CLogonEdit::DrawControl(HDC& hdc, MRect clip) {
                 if (!m_strTip.IsEmpty()) DrawLabel(g, w, h);
             }
         }
-        ShowFrameCache(*this, hdc, m_rcControl, 0);
+        ShowSlot(*this, hdc, 0);
     }
     DrawServices(hdc, clip);
     return 1;

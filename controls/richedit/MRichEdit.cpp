@@ -4,7 +4,7 @@
 #include "CTxtWinHost.h"
 #include "PaintManager.h"
 #include "MRender.h"
-#include "FrameCache.h"
+#include "SlotCache.h"
 #include "ValueConvert.h"
 #include <algorithm>
 #include <memory>
@@ -290,7 +290,7 @@ void MRichEdit::DrawFrame(HDC& hdc, int skinWidth, bool drawTip, bool tipCentred
     if (w <= 0 || h <= 0) return;
     const MRect frameRect(m_rcControl.left, m_rcControl.top, m_rcControl.left + w, m_rcControl.bottom);
     if (!m_bUpdate) {
-        HDC cache = BeginFrameCache(*this, hdc, frameRect, RICHEDIT_FRAME_COUNT);
+        HDC cache = PrepareSlots(*this, hdc, frameRect, RICHEDIT_FRAME_COUNT);
         if (!cache) return;
         Gdiplus::Graphics g(cache);
         for (int i = 0; i < RICHEDIT_FRAME_COUNT; ++i)
@@ -317,7 +317,7 @@ void MRichEdit::DrawFrame(HDC& hdc, int skinWidth, bool drawTip, bool tipCentred
         }
     }
     const int slot = m_nState >= 0 && m_nState < RICHEDIT_FRAME_COUNT ? m_nState : 0;
-    ShowFrameCache(*this, hdc, frameRect, slot);
+    ShowSlot(*this, hdc, frameRect, slot);
 }
 
 void MRichEdit::DrawServices(HDC& hdc, MRect clip) {

@@ -1,6 +1,6 @@
 // CArea: the plain, framed or washed area.
 #include "Text.h"
-#include "FrameCache.h"
+#include "SlotCache.h"
 #include "MRender.h"
 #include "ValueConvert.h"
 
@@ -36,12 +36,7 @@ void CArea::SetFrame(int on, Gdiplus::Color colour, int) {
 }
 
 int CArea::DrawControl(HDC& hdc, MRect) {
-    const MRect rc = m_rcControl;
-    const int w = rc.Width(), h = rc.Height();
-    if (w <= 0 || h <= 0) return 1;
-    if (!m_bUpdate) {
-        HDC cache = BeginFrameCache(*this, hdc, rc);
-        if (!cache) return 1;
+    return DrawThroughSlots(*this, hdc, 1, 0, [&](HDC cache, int w, int h) {
         Gdiplus::SolidBrush fill{Gdiplus::Color(ColorrefToArgb(m_crFill & 0xFFFFFF, AREA_FILL_ALPHA))};
         if (m_nStartTransparency != 0 || m_nEndTransparency != 0) {
             MemorySurface wash;
@@ -68,9 +63,7 @@ int CArea::DrawControl(HDC& hdc, MRect) {
                 g.FillRectangle(&fill, 0, 0, w, h);
             }
         }
-    }
-    ShowFrameCache(*this, hdc, rc);
-    return 1;
+    });
 }
 
 } // namespace Qelvo

@@ -1,6 +1,6 @@
 // CRoundArea: the area filled as a rounded rectangle.
 #include "Text.h"
-#include "FrameCache.h"
+#include "SlotCache.h"
 #include "MRender.h"
 
 namespace Qelvo {
@@ -16,18 +16,11 @@ void CRoundArea::SetColor(Gdiplus::Color colour) {
 }
 
 int CRoundArea::DrawControl(HDC& hdc, MRect) {
-    const MRect rc = m_rcControl;
-    const int w = rc.Width(), h = rc.Height();
-    if (w <= 0 || h <= 0) return 1;
-    if (!m_bUpdate) {
-        HDC cache = BeginFrameCache(*this, hdc, rc);
-        if (!cache) return 1;
+    return DrawThroughSlots(*this, hdc, 1, 0, [&](HDC cache, int w, int h) {
         Gdiplus::Graphics g(cache);
         g.SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
         MRender::DrawRoundRectange(g, 0.0f, 0.0f, (float)w, (float)h, ROUND_AREA_RADIUS, Gdiplus::Color(m_dwColor));
-    }
-    ShowFrameCache(*this, hdc, rc);
-    return 1;
+    });
 }
 
 } // namespace Qelvo

@@ -1,7 +1,7 @@
 // LightSlider: the slider drawn from a two-row track image (empty row over
 // filled row) with the thumb image below the track.
 #include "Text.h"
-#include "FrameCache.h"
+#include "SlotCache.h"
 #include "RenderInternals.h"
 
 namespace Qelvo {
@@ -26,11 +26,7 @@ LightSlider::~LightSlider() = default;
 int LightSlider::DrawControl(HDC& hdc, MRect) {
     const Layout layout = ReadLayout();
     const MRect& rc = layout.control;
-    const int w = rc.Width(), h = rc.Height();
-    if (w <= 0 || h <= 0) return 1;
-    if (!m_bUpdate) {
-        HDC cache = BeginFrameCache(*this, hdc, rc);
-        if (!cache) return 1;
+    return DrawThroughSlots(*this, hdc, 1, 0, [&](HDC cache, int w, int h) {
         Gdiplus::Graphics g(cache);
         const int half = layout.thumbWidth / 2;
         const int imageW = m_nImageWidth, row = m_nImageHeight;
@@ -46,9 +42,7 @@ int LightSlider::DrawControl(HDC& hdc, MRect) {
             }
             DrawThumb(g, layout, layout.thumb.left - rc.left, h - layout.thumbHeight - THUMB_BOTTOM_GAP);
         }
-    }
-    ShowFrameCache(*this, hdc, rc);
-    return 1;
+    });
 }
 
 } // namespace Qelvo

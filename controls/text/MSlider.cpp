@@ -1,7 +1,8 @@
 // MSlider: the slider drawn as a line track with a thumb image and an
 // optional caption under it.
 #include "Text.h"
-#include "FrameCache.h"
+#include "SlotCache.h"
+#include "TitleText.h"
 
 namespace Qelvo {
 
@@ -43,11 +44,7 @@ MString MSlider::GetCaption() {
 int MSlider::DrawControl(HDC& hdc, MRect) {
     const Layout layout = ReadLayout();
     const MRect& rc = layout.control;
-    const int w = rc.Width(), h = rc.Height();
-    if (w <= 0 || h <= 0) return 1;
-    if (!m_bUpdate) {
-        HDC cache = BeginFrameCache(*this, hdc, rc);
-        if (!cache) return 1;
+    return DrawThroughSlots(*this, hdc, 1, 0, [&](HDC cache, int w, int h) {
         Gdiplus::Graphics g(cache);
         g.SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
         const float half = (float)(layout.thumbWidth / 2), mid = (float)(h / 2);
@@ -60,23 +57,15 @@ int MSlider::DrawControl(HDC& hdc, MRect) {
             DrawThumb(g, layout, layout.thumb.left - rc.left, 0);
         }
         if (m_bShowText) {
-            Gdiplus::FontFamily* family = GetFontFamily(m_strFontName);
-            if (family) {
-                Gdiplus::Font font(family, (Gdiplus::REAL)m_nFontSize, m_nFontStyle, Gdiplus::UnitPixel);
-                Gdiplus::SolidBrush brush{Gdiplus::Color(m_dwTextColor)};
-                Gdiplus::StringFormat format(Gdiplus::StringFormatFlagsNoWrap |
-                                             Gdiplus::StringFormatFlagsMeasureTrailingSpaces);
-                format.SetAlignment(Gdiplus::StringAlignmentCenter);
-                format.SetLineAlignment(Gdiplus::StringAlignmentCenter);
+            TitleFont font(*this, m_nFontSize);
+            if (font.Ok()) {
                 g.SetTextRenderingHint(Gdiplus::TextRenderingHintClearTypeGridFit);
                 const MString caption = GetCaption();
                 const Gdiplus::RectF band(0.0f, (float)(h - CAPTION_HEIGHT), (float)w, (float)CAPTION_HEIGHT);
-                g.DrawString(caption, caption.GetLength(), &font, band, &format, &brush);
+                font.Draw(g, caption, band, TitleFormat(TITLE_CENTRED), m_dwTextColor);
             }
         }
-    }
-    ShowFrameCache(*this, hdc, rc);
-    return 1;
+    });
 }
 
 } // namespace Qelvo

@@ -1,7 +1,8 @@
 // MText: the static label, one line with an ellipsis or several lines
 // centred vertically, drawn with GDI or GDI+.
 #include "Text.h"
-#include "FrameCache.h"
+#include "SlotCache.h"
+#include "TitleText.h"
 #include "MRender.h"
 #include "ValueConvert.h"
 #include <cwchar>
@@ -37,12 +38,7 @@ void MText::SetControlRect(MRect rect) { m_rcControl = rect; }
 void MText::EnableMultiLine(int multiLine) { m_bMultiLine = multiLine; }
 
 int MText::DrawControl(HDC& hdc, MRect) {
-    const MRect rc = m_rcControl;
-    const int w = rc.Width(), h = rc.Height();
-    if (w <= 0 || h <= 0) return 1;
-    if (!m_bUpdate) {
-        HDC cache = BeginFrameCache(*this, hdc, rc);
-        if (!cache) return 1;
+    return DrawThroughSlots(*this, hdc, 1, 0, [&](HDC cache, int w, int h) {
         ::SetBkMode(cache, TRANSPARENT);
         if (!m_strTitle.IsEmpty()) {
             if (m_bGDIText)
@@ -50,9 +46,7 @@ int MText::DrawControl(HDC& hdc, MRect) {
             else
                 DrawGdiplusText(cache, w, h);
         }
-    }
-    ShowFrameCache(*this, hdc, rc);
-    return 1;
+    });
 }
 
 void MText::DrawGdiText(HDC cache, int w, int h) {
@@ -73,22 +67,20 @@ void MText::DrawGdiText(HDC cache, int w, int h) {
 }
 
 void MText::DrawGdiplusText(HDC cache, int w, int h) {
-    Gdiplus::FontFamily* family = GetFontFamily(m_strFontName);
-    if (!family) return;
-    Gdiplus::Font font(family, (Gdiplus::REAL)m_nFontSize, m_nFontStyle, Gdiplus::UnitPixel);
-    if (font.GetLastStatus() != Gdiplus::Ok) return;
+    TitleFont font(*this, m_nFontSize);
+    if (!font.Ok()) return;
     Gdiplus::SolidBrush brush{Gdiplus::Color(m_dwTextColor)};
     Gdiplus::Graphics g(cache);
     g.SetTextRenderingHint(Gdiplus::TextRenderingHintClearTypeGridFit);
     g.SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
     const INT flags = m_bMultiLine ? (Gdiplus::StringFormatFlagsNoClip | Gdiplus::StringFormatFlagsMeasureTrailingSpaces)
-                                   : (Gdiplus::StringFormatFlagsNoWrap | Gdiplus::StringFormatFlagsMeasureTrailingSpaces);
+                                   : TITLE_FORMAT_FLAGS;
     Gdiplus::StringFormat format(flags);
     format.SetAlignment(ToStringAlignment(m_uAlignment));
     format.SetLineAlignment(ToLineAlignment(m_uVAlignment));
     const Gdiplus::RectF layout(0.0f, 0.0f, (float)w, (float)h);
     LPCWSTR text = m_strTitle;
-    g.DrawString(text, (INT)wcslen(text), &font, layout, &format, &brush);
+    g.DrawString(text, (INT)wcslen(text), &font.Font(), layout, &format, &brush);
 }
 
 } // namespace Qelvo

@@ -227,6 +227,18 @@ Qelvo::MPanel* AddPlainPanel(Qelvo::MDialog& frame, UINT id, Qelvo::MRect rect) 
     return panel;
 }
 
+void MousePress(HWND hwnd, int x, int y) {
+    SendMessageW(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+    SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+}
+
+void MouseRelease(HWND hwnd, int x, int y) { SendMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(x, y)); }
+
+void MouseClick(HWND hwnd, int x, int y) {
+    MousePress(hwnd, x, y);
+    MouseRelease(hwnd, x, y);
+}
+
 void NoticeLog::Add(UINT id, UINT code, UINT wParam, LONG lParam) {
     std::lock_guard<std::mutex> hold(m_lock);
     m_notices.push_back({id, code, wParam, lParam, GetCurrentThreadId()});

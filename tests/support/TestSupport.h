@@ -78,6 +78,13 @@ struct HeldKeys {
 // The highest GDI handle slot that fresh objects reach: every object leaked
 // since the last look pushes it up by one (freed slots are taken first).
 WORD HighestFreshGdiSlot();
+// A left press at a client point of hwnd, the way the pointer gets there:
+// WM_MOUSEMOVE, then WM_LBUTTONDOWN (sent, so handled on return).
+void MousePress(HWND hwnd, int x, int y);
+// WM_LBUTTONUP at a client point.
+void MouseRelease(HWND hwnd, int x, int y);
+// MousePress, then MouseRelease at the same point.
+void MouseClick(HWND hwnd, int x, int y);
 // Runs fn on a watchdog: fails the test (and aborts the process) after timeoutMs.
 void WithWatchdog(DWORD timeoutMs, const std::function<void()>& fn, const char* what);
 
