@@ -92,7 +92,7 @@ const ControlFactoryEntry kControlClasses[] = {
     {L"MListBox", BOTH, &MakeA<MListBox>},
     {L"DListBox", BOTH, &MakeA<DListBox>},
     {L"MPalette", BOTH, &MakeA<MPalette>},
-    {L"CColorPalette", BOTH, nullptr},
+    {L"CColorPalette", BOTH, &MakeA<CColorPalette>},
     {L"CColorSelect", BOTH, &MakeA<CColorSelect>},
     {L"EmojiControl", BOTH, &MakeA<EmojiControl>},
     {L"MacroList", PANEL, &MakeA<MacroList>},

@@ -1,5 +1,5 @@
-// Colour controls: the HSL palette field, the preset column, the colour wheel
-// and the hue bar.
+// Colour controls: the HSL palette field, the composite picker, the preset
+// column, the colour wheel and the hue bar.
 #pragma once
 #include "QelvoDefs.h"
 #include "MString.h"
@@ -245,6 +245,86 @@ private:
     int Degrees(int pos) const;
     int SpanWidth() const { return m_rcControl.Width() - PALETTE_BAR_SPAN_MARGIN; }
     int ClampPos(int pos) const;
+};
+
+// Composite picker: child ids and layout.
+constexpr UINT COLOR_PALETTE_FIELD_ID = 620;
+constexpr UINT COLOR_PALETTE_SELECTED_ID = 622;
+constexpr UINT COLOR_PALETTE_FIRST_PRESET_ID = 631;
+constexpr int COLOR_PALETTE_PRESETS = 8;
+constexpr UINT COLOR_PALETTE_FIRST_LABEL_ID = 650;
+constexpr UINT COLOR_PALETTE_FIRST_SPIN_ID = 654;
+constexpr UINT COLOR_PALETTE_HEX_ID = 657;
+constexpr COLORREF COLOR_PALETTE_SELECTED_START = 0x00E1FF;
+constexpr const wchar_t* COLOR_SELECTED_GROUP = L"clr_sel_group";
+constexpr const wchar_t* COLOR_PALETTE_THUMB = L"img_palette_thumb.png";
+constexpr Gdiplus::ARGB COLOR_PALETTE_LABEL_TEXT = 0xFE050505;
+constexpr COLORREF COLOR_PALETTE_HEX_BACK = 0xDADADA;
+constexpr int COLOR_PALETTE_HEX_FONT = 12;
+constexpr int COLOR_PALETTE_HEX_DIGITS = 6;
+
+class MSpinButton;
+class MEdit;
+class MText;
+
+// A composite colour picker: eight preset swatches, the HSL field, a swatch of
+// the selected colour, red, green and blue spin fields and a six-digit hex
+// edit, kept in step with one another. Every change reports
+// NOTIFY_COLORCHANGE with the panel's id (wParam 0, lParam the colour) before
+// the child's own notice goes on to the parent.
+class QELVO_API CColorPalette : public MPanel {
+public:
+    CColorPalette(MObject* parent, UINT id, MRect rect, int visible);
+    virtual ~CColorPalette();
+
+    // --- MControl ---
+    // Binds the bars and makes the children.
+    void InitControl(PaintManager* manager) override;
+    // Only the background under the panel.
+    int DrawControl(HDC& hdc, MRect clip) override;
+    // Keeps the children in step; see the class note.
+    LRESULT OnMessage(UINT id, UINT code, UINT wParam, LONG lParam) override;
+    // Moves the children to the second layout.
+    void SetControlRect(MRect rect) override;
+    // Passes the flag to every child but the labels.
+    void SetControlEnabled(int enabled) override;
+    int OnControlMouseMove(UINT flags, MPoint pt) override;
+    int OnControlLButtonDown(UINT flags, MPoint pt) override;
+    int OnControlLButtonUp(UINT flags, MPoint pt) override;
+    int OnControlScroll(int type, UINT direction, MPoint pt) override;
+    // --- MControlFont ---
+    // To the labels, spins and hex edit; the panel's own colour stays.
+    void SetTextColor(Gdiplus::Color colour) override;
+    // To the spins and the hex edit; 1.
+    int SetImage(LPCWSTR path, int count) override;
+    using MControlFont::SetImage;
+
+    // The field's colour; 0 before the children exist.
+    COLORREF GetSelectColor();
+    // The field's SetSelectColor (no notice).
+    void SetSelectColor(COLORREF colour);
+    // The field's thumb image; 0 before the children exist.
+    int SetThumbImage(LPCWSTR path);
+    // A repaint request with flag for the panel, then for each visible child.
+    void UpdateControlEx(int flag);
+
+    MPalette* GetPalette() { return m_pPalette; }
+    CColorButton* GetSelectedSwatch() { return m_pSelected; }
+    CColorButton* GetPreset(int k) { return k >= 0 && k < COLOR_PALETTE_PRESETS ? m_pPresets[k] : nullptr; }
+    MSpinButton* GetSpin(int channel) { return channel >= 0 && channel < 3 ? m_pSpins[channel] : nullptr; }
+    MEdit* GetHexEdit() { return m_pHex; }
+
+private:
+    void SetSelItemColor(COLORREF colour);
+    // Spins, field and hex text follow colour (the hex by title or by control title).
+    void TakeChannels(COLORREF colour);
+    void SetHexTitle(COLORREF colour, bool controlTitleOnly);
+    MPalette* m_pPalette;
+    CColorButton* m_pSelected;
+    CColorButton* m_pPresets[COLOR_PALETTE_PRESETS];
+    MSpinButton* m_pSpins[3];
+    MEdit* m_pHex;
+    MControl* m_pLabels[4];
 };
 
 } // namespace Qelvo

@@ -60,7 +60,7 @@ const Expected kExpected[] = {
     {L"MListBox", BOTH, &IsA<MListBox>},
     {L"DListBox", BOTH, &IsA<DListBox>},
     {L"MPalette", BOTH, &IsA<MPalette>},
-    {L"CColorPalette", BOTH, nullptr},
+    {L"CColorPalette", BOTH, &IsA<CColorPalette>},
     {L"CColorSelect", BOTH, &IsA<CColorSelect>},
     {L"EmojiControl", BOTH, &IsA<EmojiControl>},
     {L"MacroList", PANEL, &IsA<MacroList>},
