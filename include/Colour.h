@@ -120,10 +120,29 @@ constexpr int COLOR_SWATCH_STEP = 25;
 constexpr int COLOR_SWATCH_TOP = 5;
 constexpr const wchar_t* COLOR_PRESET_GROUP = L"clr_palette_group";
 
+// What both colour panels share: they draw only the background under
+// themselves (their children draw themselves), and presses beside the
+// children and the wheel stop at the panel.
+class QELVO_API ColourPanel : public MPanel {
+public:
+    // Visible as given, always enabled.
+    ColourPanel(MObject* parent, UINT id, MRect rect, int visible);
+
+    // --- MControl ---
+    // Only the background under the panel.
+    int DrawControl(HDC& hdc, MRect clip) override;
+    // Presses beside the children stop here: the enabled flag.
+    int OnControlMouseMove(UINT flags, MPoint pt) override;
+    int OnControlLButtonDown(UINT flags, MPoint pt) override;
+    int OnControlLButtonUp(UINT flags, MPoint pt) override;
+    // The wheel stops here: 1.
+    int OnControlScroll(int type, UINT direction, MPoint pt) override;
+};
+
 // A column of seven preset swatches (red, green, blue, yellow, magenta, cyan,
 // white) in one radio group. A pressed swatch reports NOTIFY_COLORCHANGE
 // (wParam its index, lParam its colour) before its own press.
-class QELVO_API CColorSelect : public MPanel {
+class QELVO_API CColorSelect : public ColourPanel {
 public:
     CColorSelect(MObject* parent, UINT id, MRect rect, int visible);
     virtual ~CColorSelect();
@@ -131,18 +150,10 @@ public:
     // --- MControl ---
     // Binds the bars and makes the seven swatches.
     void InitControl(PaintManager* manager) override;
-    // Only the background under the panel.
-    int DrawControl(HDC& hdc, MRect clip) override;
     // A swatch's press reports the colour; every notice goes on to the parent.
     LRESULT OnMessage(UINT id, UINT code, UINT wParam, LONG lParam) override;
     void SetControlRect(MRect rect) override;
     void SetControlEnabled(int enabled) override;
-    // Presses beside the swatches stop here: the enabled flag.
-    int OnControlMouseMove(UINT flags, MPoint pt) override;
-    int OnControlLButtonDown(UINT flags, MPoint pt) override;
-    int OnControlLButtonUp(UINT flags, MPoint pt) override;
-    // The wheel stops here: 1.
-    int OnControlScroll(int type, UINT direction, MPoint pt) override;
 
     // Checks swatch 0..6 (unchecking the others), -1 unchecks all; no notice.
     void SetColorIndex(int index);
@@ -272,7 +283,7 @@ class MText;
 // edit, kept in step with one another. Every change reports
 // NOTIFY_COLORCHANGE with the panel's id (wParam 0, lParam the colour) before
 // the child's own notice goes on to the parent.
-class QELVO_API CColorPalette : public MPanel {
+class QELVO_API CColorPalette : public ColourPanel {
 public:
     CColorPalette(MObject* parent, UINT id, MRect rect, int visible);
     virtual ~CColorPalette();
@@ -280,18 +291,12 @@ public:
     // --- MControl ---
     // Binds the bars and makes the children.
     void InitControl(PaintManager* manager) override;
-    // Only the background under the panel.
-    int DrawControl(HDC& hdc, MRect clip) override;
     // Keeps the children in step; see the class note.
     LRESULT OnMessage(UINT id, UINT code, UINT wParam, LONG lParam) override;
     // Moves the children to the second layout.
     void SetControlRect(MRect rect) override;
     // Passes the flag to every child but the labels.
     void SetControlEnabled(int enabled) override;
-    int OnControlMouseMove(UINT flags, MPoint pt) override;
-    int OnControlLButtonDown(UINT flags, MPoint pt) override;
-    int OnControlLButtonUp(UINT flags, MPoint pt) override;
-    int OnControlScroll(int type, UINT direction, MPoint pt) override;
     // --- MControlFont ---
     // To the labels, spins and hex edit; the panel's own colour stays.
     void SetTextColor(Gdiplus::Color colour) override;

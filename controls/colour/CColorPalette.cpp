@@ -38,7 +38,7 @@ MRect Union(const MRect& a, const MRect& b) {
 } // namespace
 
 CColorPalette::CColorPalette(MObject* parent, UINT id, MRect rect, int visible)
-    : MPanel(parent, id, rect, visible, 1),
+    : ColourPanel(parent, id, rect, visible),
       m_pPalette(nullptr),
       m_pSelected(nullptr),
       m_pPresets{},
@@ -99,18 +99,6 @@ void CColorPalette::InitControl(PaintManager* manager) {
         m_pHex->SetLimitText(COLOR_PALETTE_HEX_DIGITS);
         SetHexTitle(GetSelectColor(), false);
     }
-}
-
-int CColorPalette::DrawControl(HDC& hdc, MRect) {
-    const int w = m_rcControl.Width(), h = m_rcControl.Height();
-    if (w <= 0 || h <= 0 || !hdc) return 0;
-    if (!(GetUpdate() && GetMemDC() && m_memSurface.Width() == w && m_memSurface.Height() == h)) {
-        UpdateMemDC(hdc, w, h);
-        if (!GetMemDC()) return 0;
-        ::BitBlt(GetMemDC(), 0, 0, w, h, hdc, m_rcControl.left, m_rcControl.top, SRCCOPY);
-    }
-    ::BitBlt(hdc, m_rcControl.left, m_rcControl.top, w, h, GetMemDC(), 0, 0, SRCCOPY);
-    return 1;
 }
 
 // --- colour ---
@@ -251,10 +239,5 @@ int CColorPalette::SetImage(LPCWSTR path, int count) {
     if (m_pHex) m_pHex->SetImage(path, count);
     return 1;
 }
-
-int CColorPalette::OnControlMouseMove(UINT, MPoint) { return m_bEnabled; }
-int CColorPalette::OnControlLButtonDown(UINT, MPoint) { return m_bEnabled; }
-int CColorPalette::OnControlLButtonUp(UINT, MPoint) { return m_bEnabled; }
-int CColorPalette::OnControlScroll(int, UINT, MPoint) { return 1; }
 
 } // namespace Qelvo

@@ -9,7 +9,7 @@ constexpr int WHITE_INDEX = 6;
 } // namespace
 
 CColorSelect::CColorSelect(MObject* parent, UINT id, MRect rect, int visible)
-    : MPanel(parent, id, rect, visible, 1), m_pSwatches{} {}
+    : ColourPanel(parent, id, rect, visible), m_pSwatches{} {}
 
 CColorSelect::~CColorSelect() {}
 
@@ -34,18 +34,6 @@ void CColorSelect::InitControl(PaintManager* manager) {
 
 CColorButton* CColorSelect::GetSwatch(int index) {
     return index >= 0 && index < COLOR_SELECT_COUNT ? m_pSwatches[index] : nullptr;
-}
-
-int CColorSelect::DrawControl(HDC& hdc, MRect) {
-    const int w = m_rcControl.Width(), h = m_rcControl.Height();
-    if (w <= 0 || h <= 0 || !hdc) return 0;
-    if (!(GetUpdate() && GetMemDC() && m_memSurface.Width() == w && m_memSurface.Height() == h)) {
-        UpdateMemDC(hdc, w, h);
-        if (!GetMemDC()) return 0;
-        ::BitBlt(GetMemDC(), 0, 0, w, h, hdc, m_rcControl.left, m_rcControl.top, SRCCOPY);
-    }
-    ::BitBlt(hdc, m_rcControl.left, m_rcControl.top, w, h, GetMemDC(), 0, 0, SRCCOPY);
-    return 1;
 }
 
 LRESULT CColorSelect::OnMessage(UINT id, UINT code, UINT wParam, LONG lParam) {
@@ -82,11 +70,6 @@ void CColorSelect::SetControlEnabled(int enabled) {
         swatch->UpdateControl(1, 0);
     }
 }
-
-int CColorSelect::OnControlMouseMove(UINT, MPoint) { return m_bEnabled; }
-int CColorSelect::OnControlLButtonDown(UINT, MPoint) { return m_bEnabled; }
-int CColorSelect::OnControlLButtonUp(UINT, MPoint) { return m_bEnabled; }
-int CColorSelect::OnControlScroll(int, UINT, MPoint) { return 1; }
 
 void CColorSelect::SetColorIndex(int index) {
     if (index == -1) {
