@@ -514,8 +514,7 @@ int CRecordList::DrawControl(HDC& hdc, MRect) {
     const int last = std::max(0, std::min((h + offset) / rh, count - 1));
     const int bitmapHeight = std::max(h, (last - first + 1) * rh);
     const int remainder = std::max(0, offset - first * rh);
-    const bool cached = GetUpdate() && GetMemDC() && m_memSurface.Width() == w &&
-                        m_memSurface.Height() == bitmapHeight && remainder == m_nScrollRemainder &&
+    const bool cached = CacheCurrent(w, bitmapHeight) && remainder == m_nScrollRemainder &&
                         first == m_nFirstVisible && last == m_nLastVisible;
     m_nScrollRemainder = remainder;
     if (!cached) {

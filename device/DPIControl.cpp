@@ -250,8 +250,7 @@ int DPIControl::OnControlRButtonUp(UINT, MPoint pt) {
 int DPIControl::DrawControl(HDC& hdc, MRect) {
     const int w = m_rcControl.Width(), h = m_rcControl.Height();
     if (w <= 0 || h <= 0 || !hdc) return 0;
-    const bool cached = GetUpdate() && GetMemDC() && m_memSurface.Width() == CARD_FRAMES * w &&
-                        m_memSurface.Height() == h;
+    const bool cached = CacheCurrent(CARD_FRAMES * w, h);
     if (!cached) {
         UpdateMemDC(hdc, CARD_FRAMES * w, h);
         HDC mem = GetMemDC();

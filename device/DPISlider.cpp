@@ -246,14 +246,7 @@ int DPISlider::OnControlScroll(int, UINT, MPoint) { return 1; }
 // --- drawing ---
 
 int DPISlider::DrawControl(HDC& hdc, MRect) {
-    const int w = m_rcControl.Width(), h = m_rcControl.Height();
-    if (w <= 0 || h <= 0 || !hdc) return 0;
-    const bool cached = GetUpdate() && GetMemDC() && m_memSurface.Width() == w && m_memSurface.Height() == h;
-    if (!cached) {
-        UpdateMemDC(hdc, w, h);
-        HDC mem = GetMemDC();
-        if (!mem) return 0;
-        ::BitBlt(mem, 0, 0, w, h, hdc, m_rcControl.left, m_rcControl.top, SRCCOPY);
+    return DrawThroughCache(hdc, [this](HDC mem, int w, int h) {
         MRect thumb;
         int W;
         {
@@ -287,12 +280,7 @@ int DPISlider::DrawControl(HDC& hdc, MRect) {
             g.DrawImage(m_pImage, Gdiplus::Rect(thumb.left, thumb.top, m_nImageWidth, m_nImageHeight), 0, 0,
                         m_nImageWidth, m_nImageHeight, Gdiplus::UnitPixel);
         g.Flush(Gdiplus::FlushIntentionSync);
-        ::GdiFlush();
-    }
-    HDC mem = GetMemDC();
-    if (!mem) return 0;
-    ::BitBlt(hdc, m_rcControl.left, m_rcControl.top, w, h, mem, 0, 0, SRCCOPY);
-    return 1;
+    });
 }
 
 void DPISlider::DrawLabels(HDC mem, Gdiplus::Graphics& g) {

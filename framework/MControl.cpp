@@ -469,6 +469,24 @@ void MControl::UpdateMemDC(HDC& hdc, int cx, int cy) {
 
 int MControl::GetUpdate() { return m_bUpdate; }
 
+bool MControl::CacheCurrent(int cw, int ch) {
+    return m_bUpdate && m_memSurface.DC() && m_memSurface.Width() == cw && m_memSurface.Height() == ch;
+}
+
+HDC MControl::BeginCacheRender(HDC& hdc, int w, int h) {
+    UpdateMemDC(hdc, w, h);
+    HDC mem = m_memSurface.DC();
+    if (mem) ::BitBlt(mem, 0, 0, w, h, hdc, m_rcControl.left, m_rcControl.top, SRCCOPY);
+    return mem;
+}
+
+int MControl::ShowCache(HDC hdc, int w, int h) {
+    HDC mem = m_memSurface.DC();
+    if (!mem) return 0;
+    ::BitBlt(hdc, m_rcControl.left, m_rcControl.top, w, h, mem, 0, 0, SRCCOPY);
+    return 1;
+}
+
 void MControl::UpdateAnimateDC(HDC& hdc, int cx, int cy) {
     m_bAnimate = 1;
     if (!m_animSurface.CreateCompatible(hdc, cx, cy)) {

@@ -107,8 +107,7 @@ int MenuItem::DrawControl(HDC& hdc, MRect) {
     const int h = m_rcControl.Height();
     if (w <= 0 || h <= 0 || !hdc) return 0;
     const int frames = m_bSeparator ? SEPARATOR_STRIP_FRAMES : ITEM_STRIP_FRAMES;
-    const bool cached = GetUpdate() && GetMemDC() && m_memSurface.Width() == frames * w &&
-                        m_memSurface.Height() == h;
+    const bool cached = CacheCurrent(frames * w, h);
     if (!cached) {
         UpdateMemDC(hdc, frames * w, h);
         HDC mem = GetMemDC();

@@ -176,6 +176,26 @@ public:
     // Marks the cache current and (re)makes the memory surface for a new size.
     void UpdateMemDC(HDC& hdc, int cx, int cy);
     int GetUpdate();
+    // True while the frame cache holds a cw x ch drawing that no re-render request made stale.
+    bool CacheCurrent(int cw, int ch);
+    // Draws through a frame cache of the control's size: when it is stale it is
+    // remade, takes what lies under the control and render(mem, w, h) draws
+    // into it; then it is copied to the control's place. 0 when nothing could be drawn.
+    template <class Render> int DrawThroughCache(HDC& hdc, Render&& render) {
+        const int w = m_rcControl.Width(), h = m_rcControl.Height();
+        if (w <= 0 || h <= 0 || !hdc) return 0;
+        if (!CacheCurrent(w, h)) {
+            HDC mem = BeginCacheRender(hdc, w, h);
+            if (!mem) return 0;
+            render(mem, w, h);
+            ::GdiFlush();
+        }
+        return ShowCache(hdc, w, h);
+    }
+    // Remakes the w x h frame cache and copies what lies under the control into it; its DC or null.
+    HDC BeginCacheRender(HDC& hdc, int w, int h);
+    // Copies the w x h frame cache to the control's place; 0 without a cache.
+    int ShowCache(HDC hdc, int w, int h);
     // Always remakes the animation surface; sets the animate flag.
     void UpdateAnimateDC(HDC& hdc, int cx, int cy);
     // The frame cache's DC and bitmap (null until the first UpdateMemDC).

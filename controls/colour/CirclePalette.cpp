@@ -1,4 +1,5 @@
 #include "Colour.h"
+#include "PickRing.h"
 #include "PaintManager.h"
 #include <cmath>
 
@@ -113,30 +114,13 @@ int CirclePalette::OnControlLButtonUp(UINT, MPoint pt) {
 }
 
 int CirclePalette::DrawControl(HDC& hdc, MRect) {
-    const int w = m_rcControl.Width(), h = m_rcControl.Height();
-    if (w <= 0 || h <= 0 || !hdc) return 0;
-    const bool cached = GetUpdate() && GetMemDC() && m_memSurface.Width() == w && m_memSurface.Height() == h;
-    if (!cached) {
-        UpdateMemDC(hdc, w, h);
-        HDC mem = GetMemDC();
-        if (!mem) return 0;
-        ::BitBlt(mem, 0, 0, w, h, hdc, m_rcControl.left, m_rcControl.top, SRCCOPY);
+    return DrawThroughCache(hdc, [this](HDC mem, int w, int h) {
         Gdiplus::Graphics g(mem);
         if (m_pImage)
             g.DrawImage(m_pImage, Gdiplus::Rect(0, 0, w, h), 0, 0, m_nImageWidth, m_nImageHeight, Gdiplus::UnitPixel);
-        g.SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
-        const int x = m_rcThumb.left - m_rcControl.left, y = m_rcThumb.top - m_rcControl.top;
-        Gdiplus::Pen ring{Gdiplus::Color(PALETTE_RING_COLOR), 1.0f};
-        g.DrawEllipse(&ring, x, y, PALETTE_RING_SIZE, PALETTE_RING_SIZE);
-        Gdiplus::Pen shade{Gdiplus::Color(PALETTE_RING_SHADE), 1.0f};
-        g.DrawEllipse(&shade, x + 1, y + 1, PALETTE_RING_SIZE, PALETTE_RING_SIZE);
+        DrawPickRing(g, m_rcThumb.left - m_rcControl.left, m_rcThumb.top - m_rcControl.top);
         g.Flush(Gdiplus::FlushIntentionSync);
-        ::GdiFlush();
-    }
-    HDC mem = GetMemDC();
-    if (!mem) return 0;
-    ::BitBlt(hdc, m_rcControl.left, m_rcControl.top, w, h, mem, 0, 0, SRCCOPY);
-    return 1;
+    });
 }
 
 } // namespace Qelvo

@@ -1,5 +1,6 @@
 #include "Colour.h"
 #include "ColourModel.h"
+#include "PickRing.h"
 #include "PaintManager.h"
 #include "Folders.h"
 
@@ -87,14 +88,7 @@ void MPalette::BuildBarMap() {
 // --- drawing ---
 
 int MPalette::DrawControl(HDC& hdc, MRect) {
-    const int w = m_rcControl.Width(), h = m_rcControl.Height();
-    if (w <= 0 || h <= 0 || !hdc) return 0;
-    const bool cached = GetUpdate() && GetMemDC() && m_memSurface.Width() == w && m_memSurface.Height() == h;
-    if (!cached) {
-        UpdateMemDC(hdc, w, h);
-        HDC mem = GetMemDC();
-        if (!mem) return 0;
-        ::BitBlt(mem, 0, 0, w, h, hdc, m_rcControl.left, m_rcControl.top, SRCCOPY);
+    const int drawn = DrawThroughCache(hdc, [this](HDC mem, int w, int h) {
         if (m_map.DC()) {
             ::GdiFlush();
             const int oldMode = ::SetStretchBltMode(mem, HALFTONE);
@@ -105,26 +99,16 @@ int MPalette::DrawControl(HDC& hdc, MRect) {
                          PALETTE_BAR_MAP_X, 0, m_nBarWidth, PALETTE_LIGHT_ROWS, SRCCOPY);
             ::SetStretchBltMode(mem, oldMode);
         }
-        {
-            Gdiplus::Graphics g(mem);
-            g.SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
-            const int rx = m_ptThumb.x - m_rcControl.left - PALETTE_RING_SIZE / 2;
-            const int ry = m_ptThumb.y - m_rcControl.top - PALETTE_RING_SIZE / 2;
-            Gdiplus::Pen ring{Gdiplus::Color(PALETTE_RING_COLOR), 1.0f};
-            g.DrawEllipse(&ring, rx, ry, PALETTE_RING_SIZE, PALETTE_RING_SIZE);
-            Gdiplus::Pen shade{Gdiplus::Color(PALETTE_RING_SHADE), 1.0f};
-            g.DrawEllipse(&shade, rx + 1, ry + 1, PALETTE_RING_SIZE, PALETTE_RING_SIZE);
-            if (!m_bEnabled) {
-                Gdiplus::SolidBrush wash{Gdiplus::Color(PALETTE_DISABLED_WASH)};
-                g.FillRectangle(&wash, 0, 0, w, h);
-            }
-            g.Flush(Gdiplus::FlushIntentionSync);
+        Gdiplus::Graphics g(mem);
+        DrawPickRing(g, m_ptThumb.x - m_rcControl.left - PALETTE_RING_SIZE / 2,
+                     m_ptThumb.y - m_rcControl.top - PALETTE_RING_SIZE / 2);
+        if (!m_bEnabled) {
+            Gdiplus::SolidBrush wash{Gdiplus::Color(PALETTE_DISABLED_WASH)};
+            g.FillRectangle(&wash, 0, 0, w, h);
         }
-        ::GdiFlush();
-    }
-    HDC mem = GetMemDC();
-    if (!mem) return 0;
-    ::BitBlt(hdc, m_rcControl.left, m_rcControl.top, w, h, mem, 0, 0, SRCCOPY);
+        g.Flush(Gdiplus::FlushIntentionSync);
+    });
+    if (!drawn) return 0;
     if (m_pThumbImage) {
         const int y = m_nPalletHeight * m_nSaturation / PALETTE_MAX_LEVEL;
         const int left = m_rcBar.left + m_nBarWidth, top = m_rcControl.top + y - m_nThumbHeight / 2;

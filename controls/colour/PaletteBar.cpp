@@ -44,14 +44,7 @@ void PaletteBar::SetSelectColor(COLORREF colour) {
 }
 
 int PaletteBar::DrawControl(HDC& hdc, MRect) {
-    const int w = m_rcControl.Width(), h = m_rcControl.Height();
-    if (w <= 0 || h <= 0 || !hdc) return 0;
-    const bool cached = GetUpdate() && GetMemDC() && m_memSurface.Width() == w && m_memSurface.Height() == h;
-    if (!cached) {
-        UpdateMemDC(hdc, w, h);
-        HDC mem = GetMemDC();
-        if (!mem) return 0;
-        ::BitBlt(mem, 0, 0, w, h, hdc, m_rcControl.left, m_rcControl.top, SRCCOPY);
+    return DrawThroughCache(hdc, [this](HDC mem, int w, int h) {
         const int span = w - PALETTE_BAR_SPAN_MARGIN;
         for (int c = 0; c < span; ++c) {
             COLORREF colour = HSLToRGB((float)(c * 360 / span) / 360.0f, 1.0f, 0.5f);
@@ -67,12 +60,7 @@ int PaletteBar::DrawControl(HDC& hdc, MRect) {
                         m_nImageHeight, Gdiplus::UnitPixel);
         }
         m_crSelect = PaletteHSLToRGB(FULL_SATURATION);
-        ::GdiFlush();
-    }
-    HDC mem = GetMemDC();
-    if (!mem) return 0;
-    ::BitBlt(hdc, m_rcControl.left, m_rcControl.top, w, h, mem, 0, 0, SRCCOPY);
-    return 1;
+    });
 }
 
 LRESULT PaletteBar::OnMessage(UINT, UINT, UINT, LONG) { return 0; }

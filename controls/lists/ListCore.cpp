@@ -308,7 +308,7 @@ int ListCore::RenderRows(HDC& hdc, RowPainter paint) {
         m_nRemainder = rem;
     }
 
-    const bool cached = GetUpdate() && GetMemDC() && m_memSurface.Width() == w && m_memSurface.Height() == bmH;
+    const bool cached = CacheCurrent(w, bmH);
     if (!cached) {
         UpdateMemDC(hdc, w, bmH);
         HDC mem = GetMemDC();

@@ -51,15 +51,8 @@ MProgress::Snapshot MProgress::TakeSnapshot() {
 }
 
 int MProgress::DrawControl(HDC& hdc, MRect) {
-    const int w = m_rcControl.Width(), h = m_rcControl.Height();
-    if (w <= 0 || h <= 0 || !hdc) return 0;
-    const bool cached = GetUpdate() && GetMemDC() && m_memSurface.Width() == w && m_memSurface.Height() == h;
-    if (!cached) {
+    return DrawThroughCache(hdc, [this](HDC mem, int w, int h) {
         const Snapshot s = TakeSnapshot();
-        UpdateMemDC(hdc, w, h);
-        HDC mem = GetMemDC();
-        if (!mem) return 0;
-        ::BitBlt(mem, 0, 0, w, h, hdc, m_rcControl.left, m_rcControl.top, SRCCOPY);
         const int fill = ProgressFillWidth(w, s.progress, s.maximum);
         {
             Gdiplus::Graphics g(mem);
@@ -89,12 +82,7 @@ int MProgress::DrawControl(HDC& hdc, MRect) {
             g.Flush(Gdiplus::FlushIntentionSync);
         }
         if (s.showText) DrawCaption(mem, w, s.progress, s.maximum);
-        ::GdiFlush();
-    }
-    HDC mem = GetMemDC();
-    if (!mem) return 0;
-    ::BitBlt(hdc, m_rcControl.left, m_rcControl.top, w, h, mem, 0, 0, SRCCOPY);
-    return 1;
+    });
 }
 
 void MProgress::DrawCaption(HDC mem, int w, int progress, int maximum) {

@@ -40,7 +40,7 @@ int MTabCtrl::DrawControl(HDC& hdc, MRect) {
     if (slotW <= 0 || slotH <= 0) return 0;
     const int cacheW = vertical ? TAB_ROW_COUNT * slotW : slotW;
     const int cacheH = vertical ? slotH : TAB_ROW_COUNT * slotH;
-    const bool cached = GetUpdate() && GetMemDC() && m_memSurface.Width() == cacheW && m_memSurface.Height() == cacheH;
+    const bool cached = CacheCurrent(cacheW, cacheH);
     if (!cached) {
         UpdateMemDC(hdc, cacheW, cacheH);
         RenderStrip(hdc, vertical, slotW, slotH);
