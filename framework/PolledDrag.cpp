@@ -1,4 +1,5 @@
 #include "PolledDrag.h"
+#include "PaintManager.h"
 
 namespace Qelvo {
 
@@ -34,6 +35,19 @@ bool PolledDrag::Release(bool enabled, bool onThumb) {
     if (m_nState == state) return false;
     m_nState = state;
     return true;
+}
+
+int PolledDrag::OwnerRelease(MControl& owner, bool onThumb) {
+    const bool enabled = owner.IsEnabled() != 0;
+    const bool changed = Release(enabled, onThumb);
+    if (changed) owner.UpdateControl(0, 0);
+    if (enabled) owner.SendMessageW(NOTIFY_CLICK, 0, 0);
+    return changed ? 1 : 0;
+}
+
+HWND PolledDrag::OwnerWindow(MControl& owner) {
+    PaintManager* manager = owner.GetManager();
+    return manager ? manager->GetPaintWnd() : nullptr;
 }
 
 void PolledDrag::StartPolling() {

@@ -14,6 +14,7 @@
 // without it.
 #pragma once
 #include "QelvoDefs.h"
+#include "MControl.h"
 #include "MString.h"
 #include "QelvoHandles.h"
 
@@ -91,8 +92,30 @@ public:
     // Stores a state; true when it changed.
     bool SetState(int state);
 
+    // The owner's handlers, the same for every slider. Each repaint request
+    // and notice goes out with the lock free.
+    // A press: nothing while the owner is disabled; else Press, and when the
+    // thumb state changed a repaint request and 1.
+    template <class OnThumb, class MoveThumb>
+    int OwnerPress(MControl& owner, MPoint pt, OnThumb onThumb, MoveThumb moveThumb) {
+        if (!owner.IsEnabled() || !Press(pt, onThumb, moveThumb)) return 0;
+        owner.UpdateControl(0, 0);
+        return 1;
+    }
+    // A release: Release, a repaint request when the state changed, and
+    // NOTIFY_CLICK from an enabled owner (also after a plain press on the
+    // track); 1 when the state changed.
+    int OwnerRelease(MControl& owner, bool onThumb);
+    // A tick: nothing while the owner is hidden; else Tick on its window.
+    template <class MoveThumb>
+    int OwnerTick(MControl& owner, MoveThumb moveThumb) {
+        return owner.IsVisible() ? Tick(OwnerWindow(owner), moveThumb) : 0;
+    }
+
 private:
     enum { POLL_IDLE, POLL_WAIT, POLL_DUE };
+    // The window the owner's paint manager paints, or null.
+    static HWND OwnerWindow(MControl& owner);
     // Polling on, the clock starts now.
     void StartPolling();
     // POLL_IDLE when not polling, POLL_WAIT when no move is due, POLL_DUE

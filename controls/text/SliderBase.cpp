@@ -163,9 +163,7 @@ void SliderBase::SetControlRect(MRect rect) {
 }
 
 int SliderBase::OnControlTimer() {
-    if (!m_bVisible) return 0;
-    HWND frame = m_pManager ? m_pManager->GetPaintWnd() : nullptr;
-    return m_drag.Tick(frame, [this](MPoint pt) { MoveThumbPos(pt); });
+    return m_drag.OwnerTick(*this, [this](MPoint pt) { MoveThumbPos(pt); });
 }
 
 int SliderBase::OnControlMouseMove(UINT, MPoint pt) {
@@ -179,21 +177,10 @@ int SliderBase::OnControlMouseMove(UINT, MPoint pt) {
 }
 
 int SliderBase::OnControlLButtonDown(UINT, MPoint pt) {
-    if (!m_bEnabled) return 0;
-    const bool changed =
-        m_drag.Press(pt, [this](MPoint p) { return OnThumb(p); }, [this](MPoint p) { MoveThumbPos(p); });
-    if (!changed) return 0;
-    UpdateControl(0, 0);
-    return 1;
+    return m_drag.OwnerPress(*this, pt, [this](MPoint p) { return OnThumb(p); }, [this](MPoint p) { MoveThumbPos(p); });
 }
 
-int SliderBase::OnControlLButtonUp(UINT, MPoint pt) {
-    const bool enabled = m_bEnabled != 0;
-    const bool changed = m_drag.Release(enabled, OnThumb(pt));
-    if (changed) UpdateControl(0, 0);
-    if (enabled) SendMessageW(NOTIFY_CLICK, 0, 0);
-    return changed ? 1 : 0;
-}
+int SliderBase::OnControlLButtonUp(UINT, MPoint pt) { return m_drag.OwnerRelease(*this, OnThumb(pt)); }
 
 // --- helpers ---
 
