@@ -108,21 +108,26 @@ int MControl::OnRButtonUp(UINT flags, MPoint pt) {
 
 // ===== double clicks =====
 
-int MControl::OnLButtonDblClk(UINT flags, MPoint pt) {
-    if (!m_bVisible || !m_bResponse) return 0;
+int MControl::DoubleClickToChild(UINT flags, MPoint& pt, int (MControl::*dispatch)(UINT, MPoint),
+                                 int (MControl::*press)(UINT, MPoint)) {
     const MPoint raw = pt;
     OnMousePointChange(pt);
     m_bPressed = 0;
-    if (!NoChildWork()) {
-        Lock lock(m_csControls);
-        if (MControl* hot = m_pHotChild) {
-            MPoint childPt = PointForChild(hot, raw, pt);
-            if (hot->OnLButtonDblClk(flags, childPt)) return 1;
-            // A child that takes no double clicks sees a second press.
-            if (!hot->m_bDblClk) return hot->OnLButtonDown(flags, childPt) ? 1 : 0;
-            return 0;
-        }
-    }
+    if (NoChildWork()) return -1;
+    Lock lock(m_csControls);
+    MControl* hot = m_pHotChild;
+    if (!hot) return -1;
+    MPoint childPt = PointForChild(hot, raw, pt);
+    if ((hot->*dispatch)(flags, childPt)) return 1;
+    // A child that takes no double clicks sees a second press.
+    if (!hot->m_bDblClk) return (hot->*press)(flags, childPt) ? 1 : 0;
+    return 0;
+}
+
+int MControl::OnLButtonDblClk(UINT flags, MPoint pt) {
+    if (!m_bVisible || !m_bResponse) return 0;
+    const int child = DoubleClickToChild(flags, pt, &MControl::OnLButtonDblClk, &MControl::OnLButtonDown);
+    if (child >= 0) return child;
     if (!m_bDblClk) return OnControlLButtonDown(flags, pt);
     if (m_bDblClkNotify && m_rcControl.PtInRect(pt)) SendMessageW(NOTIFY_DBLCLICK, flags, (LONG)(LONG_PTR)&pt);
     return OnControlLButtonDblClk(flags, pt);
@@ -130,18 +135,8 @@ int MControl::OnLButtonDblClk(UINT flags, MPoint pt) {
 
 int MControl::OnRButtonDblClk(UINT flags, MPoint pt) {
     if (!m_bVisible || !m_bResponse) return 0;
-    const MPoint raw = pt;
-    OnMousePointChange(pt);
-    m_bPressed = 0;
-    if (!NoChildWork()) {
-        Lock lock(m_csControls);
-        if (MControl* hot = m_pHotChild) {
-            MPoint childPt = PointForChild(hot, raw, pt);
-            if (hot->OnRButtonDblClk(flags, childPt)) return 1;
-            if (!hot->m_bDblClk) return hot->OnRButtonDown(flags, childPt) ? 1 : 0;
-            return 0;
-        }
-    }
+    const int child = DoubleClickToChild(flags, pt, &MControl::OnRButtonDblClk, &MControl::OnRButtonDown);
+    if (child >= 0) return child;
     return m_bDblClk ? OnControlRButtonDblClk(flags, pt) : OnControlRButtonDown(flags, pt);
 }
 

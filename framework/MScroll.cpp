@@ -222,6 +222,18 @@ void MScroll::RepaintState() {
     if (m_bVisible) RequestUpdate(m_rcControl, 0);
 }
 
+Gdiplus::Image* MScroll::CachedStrip(UINT id, MString type, int count) {
+    if (!m_pManager || id == 0) return nullptr;
+    ImgResInfo* info = m_pManager->AddImgResInfo(id, type, std::max(count, 1), 0);
+    return info ? info->image : nullptr;
+}
+
+Gdiplus::Image* MScroll::CachedStrip(LPCWSTR path, int count) {
+    if (!m_pManager || !path) return nullptr;
+    ImgResInfo* info = m_pManager->AddImgResInfo(path, std::max(count, 1));
+    return info ? info->image : nullptr;
+}
+
 int MScroll::TrackMouseMove(MPoint pt, bool vertical) {
     int& anchor = m_nDragAnchor;
     if (!m_bShown || !m_bEnabled) return 0;
@@ -319,7 +331,7 @@ int CScrollVertical::DrawControl(HDC& hdc, MRect) {
                       m_nThumbState == SCROLL_THUMB_HOVER ? SCROLL_V_FRAME_THUMB_HOVER : SCROLL_V_FRAME_THUMB);
         }
     }
-    if (HDC cache = GetMemDC()) ::BitBlt(hdc, m_rcControl.left, m_rcControl.top, w, h, cache, 0, 0, SRCCOPY);
+    ShowCache(hdc, w, h);
     return 1;
 }
 
@@ -329,17 +341,9 @@ int CScrollVertical::OnControlLButtonUp(UINT, MPoint pt) { return TrackButtonUp(
 
 // --- MControlFont ---
 
-int CScrollVertical::SetImage(UINT id, MString type, int count) {
-    if (!m_pManager || id == 0) return 0;
-    ImgResInfo* info = m_pManager->AddImgResInfo(id, type, std::max(count, 1), 0);
-    return info ? TakeStrip(info->image, count) : 0;
-}
+int CScrollVertical::SetImage(UINT id, MString type, int count) { return TakeStrip(CachedStrip(id, type, count), count); }
 
-int CScrollVertical::SetImage(LPCWSTR path, int count) {
-    if (!m_pManager || !path) return 0;
-    ImgResInfo* info = m_pManager->AddImgResInfo(path, std::max(count, 1));
-    return info ? TakeStrip(info->image, count) : 0;
-}
+int CScrollVertical::SetImage(LPCWSTR path, int count) { return TakeStrip(CachedStrip(path, count), count); }
 
 int CScrollVertical::TakeStrip(Gdiplus::Image* image, int count) {
     if (!image) return 0;
@@ -411,7 +415,7 @@ int CScrollHorizontal::DrawControl(HDC& hdc, MRect) {
             }
         }
     }
-    if (HDC cache = GetMemDC()) ::BitBlt(hdc, m_rcControl.left, m_rcControl.top, w, h, cache, 0, 0, SRCCOPY);
+    ShowCache(hdc, w, h);
     return 1;
 }
 
@@ -421,17 +425,9 @@ int CScrollHorizontal::OnControlLButtonUp(UINT, MPoint pt) { return TrackButtonU
 
 // --- MControlFont ---
 
-int CScrollHorizontal::SetImage(UINT id, MString type, int count) {
-    if (!m_pManager || id == 0) return 0;
-    ImgResInfo* info = m_pManager->AddImgResInfo(id, type, std::max(count, 1), 0);
-    return info ? TakeStrip(info->image, count) : 0;
-}
+int CScrollHorizontal::SetImage(UINT id, MString type, int count) { return TakeStrip(CachedStrip(id, type, count), count); }
 
-int CScrollHorizontal::SetImage(LPCWSTR path, int count) {
-    if (!m_pManager || !path) return 0;
-    ImgResInfo* info = m_pManager->AddImgResInfo(path, std::max(count, 1));
-    return info ? TakeStrip(info->image, count) : 0;
-}
+int CScrollHorizontal::SetImage(LPCWSTR path, int count) { return TakeStrip(CachedStrip(path, count), count); }
 
 int CScrollHorizontal::TakeStrip(Gdiplus::Image* image, int count) {
     if (!image) return 0;

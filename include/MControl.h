@@ -332,6 +332,11 @@ private:
     int Press(UINT flags, MPoint pt, int (MControl::*dispatch)(UINT, MPoint), int (MControl::*hook)(UINT, MPoint));
     // A release: to the hot child, else hook here.
     int Release(UINT flags, MPoint pt, int (MControl::*dispatch)(UINT, MPoint), int (MControl::*hook)(UINT, MPoint));
+    // The start of a double click (dispatch the tree entry, press the entry
+    // of a child that takes none): pt becomes the control's point; 1 or 0
+    // when the hot child took it, -1 when it is this control's own.
+    int DoubleClickToChild(UINT flags, MPoint& pt, int (MControl::*dispatch)(UINT, MPoint),
+                           int (MControl::*press)(UINT, MPoint));
     template <class Fn>
     static void WalkChildren(std::list<MControl*>& list, Fn fn) { WalkSnapshot(list, fn); }
     // True when a dispatch has nothing below this control to reach: no child

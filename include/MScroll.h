@@ -116,6 +116,9 @@ protected:
     void LoadSkin(UINT resourceId, LPCWSTR fallbackFile);
     // Marks the cache stale and asks for a repaint of the shown frame (flag 0).
     void RepaintState();
+    // The strip image of a SetImage call from the window's image cache; null without one.
+    Gdiplus::Image* CachedStrip(UINT id, MString type, int count);
+    Gdiplus::Image* CachedStrip(LPCWSTR path, int count);
 
     int m_nThumbState;
     int m_bHover;
