@@ -29,7 +29,6 @@ struct QELVO_API ListItemInfo {
 // Defaults of the family.
 constexpr int LIST_BAR_WIDTH = 5;
 constexpr int LIST_WHEEL_LINES = 10;          // a wheel step moves the bar by this many line steps
-constexpr UINT LIST_WHEEL_FORWARD = 1;        // wheel direction toward the user
 constexpr int LIST_DRAG_MAX_WIDTH = 300;
 constexpr int LIST_DRAG_TEXT_PAD = 10;
 constexpr int LIST_DRAG_FONT_EXTRA = 2;

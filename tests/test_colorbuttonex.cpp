@@ -24,9 +24,7 @@ struct Rows {
     explicit Rows(int n, bool inPanel = false, LPCWSTR group = L"g") {
         frame.build = [&](RecorderFrame& f, MRect) {
             if (inPanel) {
-                panel = new MPanel(&f, 50, MRect(0, 0, 300, 300), 1, 1);
-                panel->SetManager(f.GetPaintManager());
-                f.GetControls()->push_back(panel);
+                panel = AddPlainPanel(f, 50, MRect(0, 0, 300, 300));
             }
             for (int i = 0; i < n; ++i) {
                 ColorButtonEx* row = nullptr;

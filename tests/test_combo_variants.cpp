@@ -27,9 +27,7 @@ struct GroupWindow {
         });
         SetCursorPos(5, 5);
         frame.build = [this](RecorderFrame& f, MRect) {
-            panel = new MPanel(&f, 50, MRect(0, 0, 400, 60), 1, 1);
-            panel->SetManager(f.GetPaintManager());
-            f.GetControls()->push_back(panel);
+            panel = AddPlainPanel(f, 50, MRect(0, 0, 400, 60));
             build(*this);
         };
         hwnd = frame.Open(100, 100, 400, 60);

@@ -18,9 +18,7 @@ struct CardFrame {
     std::vector<DPIControl*> cards;
     explicit CardFrame(const std::vector<const wchar_t*>& groups, DWORD exStyle = 0) {
         frame.build = [this, groups](RecorderFrame& f, MRect) {
-            panel = new MPanel(&f, 900, MRect(0, 0, 560, 130), 1, 1);
-            panel->SetManager(f.GetPaintManager());
-            f.GetControls()->push_back(panel);
+            panel = AddPlainPanel(f, 900, MRect(0, 0, 560, 130));
             for (size_t i = 0; i < groups.size(); ++i) {
                 const int x = 10 + (int)i * (kCardW + 10);
                 auto* card = static_cast<DPIControl*>(

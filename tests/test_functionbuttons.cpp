@@ -26,9 +26,7 @@ struct Window {
         });
         frame.build = [this](RecorderFrame& f, MRect) {
             for (int p = 0; p < 2; ++p) {
-                panels[p] = new MPanel(&f, 50 + p, MRect(0, 60 * p, 300, 60 * p + 50), 1, 1);
-                panels[p]->SetManager(f.GetPaintManager());
-                f.GetControls()->push_back(panels[p]);
+                panels[p] = AddPlainPanel(f, 50 + p, MRect(0, 60 * p, 300, 60 * p + 50));
             }
             build(*this, f);
         };

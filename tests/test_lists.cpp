@@ -290,7 +290,9 @@ TEST_F(ListWindow, RenameCommitsOnlyChangesAndFollowsItsRow) {
     EXPECT_STREQ(L"renamed", list->GetItemText(2).GetString());
     ASSERT_EQ(1, F().log.Count(NOTIFY_EDITHIDE));
     for (const Notice& n : F().log.Notices())
-        if (n.code == NOTIFY_EDITHIDE) EXPECT_EQ(2, n.lParam);
+        if (n.code == NOTIFY_EDITHIDE) {
+            EXPECT_EQ(2, n.lParam);
+        }
     EXPECT_FALSE(IsWindowVisible(list->GetEditWindow()->GetSafeHwnd()));
 
     // Swapping moves the edit with its row; deleting it closes without commit.
@@ -381,7 +383,9 @@ TEST_F(ListWindow, ImageLoadsAndListsLeakNothing) {
             list->SetUpdate(0, 0);
             Paint();
         }
-        if (round == 1) EXPECT_EQ(before, NextGdiSlots());
+        if (round == 1) {
+            EXPECT_EQ(before, NextGdiSlots());
+        }
     }
 }
 

@@ -164,7 +164,9 @@ TEST(MenuItemMouse, PressAndReleaseInsideAndOutside) {
         item.OnControlLButtonUp(0, c.up);
         EXPECT_EQ(item.GetState(), c.finalState);
         ASSERT_EQ((int)parent.notes.size(), c.notes);
-        if (c.notes) EXPECT_EQ(parent.notes[0], (std::vector<UINT>{7, NOTIFY_CLICK, 0, 0}));
+        if (c.notes) {
+            EXPECT_EQ(parent.notes[0], (std::vector<UINT>{7, NOTIFY_CLICK, 0, 0}));
+        }
         for (int flag : parent.updates) EXPECT_EQ(flag, 0);  // state repaints only copy a frame
     }
 }
@@ -301,9 +303,7 @@ TEST(MenuItemInPanel, AClickReachesTheFrameOnce) {
     Frame frame;
     HWND hwnd = frame.Create(nullptr, L"frame", WS_POPUP | WS_VISIBLE, 0, MRect(30, 30, 330, 230));
     ASSERT_NE(hwnd, nullptr);
-    auto* panel = new MPanel(&frame, 50, MRect(20, 20, 220, 120), 1, 1);
-    panel->SetManager(frame.GetPaintManager());
-    frame.GetControls()->push_back(panel);
+    auto* panel = AddPlainPanel(frame, 50, MRect(20, 20, 220, 120));
     MControl* item = panel->CreateControl(L"MenuItem", 5, MRect(30, 30, 130, 55), L"Item", 1, 1);
     ASSERT_NE(item, nullptr);
     PumpFor(20);

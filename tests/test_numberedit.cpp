@@ -40,9 +40,7 @@ protected:
         WriteSkins();
         frame.build = [this](RecorderFrame& f, MRect) {
             f.GetPaintManager()->EnableWndDrag(0);
-            panel = new MPanel(&f, 90, MRect(0, 0, 200, 100), 1, 1);
-            panel->SetManager(f.GetPaintManager());
-            f.GetControls()->push_back(panel);
+            panel = AddPlainPanel(f, 90, MRect(0, 0, 200, 100));
             edit = dynamic_cast<NumberEditBase*>(panel->CreateControl(GetParam().name, kEditId, kRect, L"", 1, 0));
         };
         hwnd = frame.Open(300, 100, 200, 100);

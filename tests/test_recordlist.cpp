@@ -233,7 +233,9 @@ TEST(RecordList, TheRowEditorOpensOnADoubleClickAndEndsOnce) {
     f.list->OnControlLButtonDown(MK_LBUTTON, f.Row(0));
     ASSERT_EQ(1, f.frame.log.Count(NOTIFY_EDITHIDE));  // one end, none later
     for (const Notice& n : f.frame.log.Notices())
-        if (n.code == NOTIFY_EDITHIDE) EXPECT_EQ(1, n.lParam);
+        if (n.code == NOTIFY_EDITHIDE) {
+            EXPECT_EQ(1, n.lParam);
+        }
     EXPECT_FALSE(IsWindowVisible(edit->GetSafeHwnd()));
     EXPECT_EQ(L"", f.list->GetEditText());
 

@@ -415,7 +415,7 @@ int ListCore::OnControlScroll(int, UINT direction, MPoint) {
     if (!bar) return 0;
     const int old = bar->GetScrollCurrentPos();
     const long long step = (long long)LIST_WHEEL_LINES * bar->GetScrollLine();
-    long long pos = direction == LIST_WHEEL_FORWARD ? old + step : old - step;
+    long long pos = direction == SCROLL_DOWN ? old + step : old - step;
     pos = std::max<long long>(0, std::min<long long>(pos, bar->GetScrollMaxRange()));
     bar->SetScrollCurrentPos((int)pos);
     if (bar->GetScrollCurrentPos() != old) {
