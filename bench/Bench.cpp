@@ -132,21 +132,9 @@ void WindowlessAgainstNative(int reps) {
     const int count = 500;
     BenchFrame frame(count, false);
     HWND hwnd = frame.Open();
-    BareWindow parent;
-    std::vector<HWND> buttons;
-    auto nativeRun = [&] {
-        for (int i = 0; i < count; ++i) {
-            const MRect rc = Cell(i, count);
-            buttons.push_back(CreateWindowExW(0, L"BUTTON", L"Button", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, rc.left,
-                                              rc.top, rc.Width(), rc.Height(), parent.Handle(), nullptr,
-                                              GetModuleHandleW(nullptr), nullptr));
-        }
-        RedrawWindow(parent.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    };
-    auto nativeEnd = [&] {
-        for (HWND b : buttons) DestroyWindow(b);
-        buttons.clear();
-    };
+    NativeButtons natives(count, L"Button");
+    auto nativeRun = [&] { natives.Make(); };
+    auto nativeEnd = [&] { natives.Clear(); };
     auto oursRun = [&] {
         for (int i = 0; i < count; ++i) frame.Add(i);
         InvalidateRect(hwnd, nullptr, FALSE);
@@ -154,40 +142,13 @@ void WindowlessAgainstNative(int reps) {
     };
     auto oursEnd = [&] { frame.Manager()->ClearControls(); };
 
-    std::vector<double> native, ours;
-    for (int r = 0; r < reps; ++r) {
-        double t0 = Now();
-        nativeRun();
-        nativeEnd();
-        double t1 = Now();
-        oursRun();
-        oursEnd();
-        double t2 = Now();
-        native.push_back(t1 - t0);
-        ours.push_back(t2 - t1);
-        Pump();
-    }
-    Row("500 windowless: create, add, first paint, destroy", Median(ours), "500 native BUTTON windows",
-        Median(native), "<= 0.05");
+    double ours, native;
+    CreateDestroyMedians(reps, oursRun, oursEnd, nativeRun, nativeEnd, ours, native);
+    Row("500 windowless: create, add, first paint, destroy", ours, "500 native BUTTON windows", native, "<= 0.05");
 
-    // Resources while they live, counted after the first paint.
-    auto perControl = [&](const std::function<void()>& run, const std::function<void()>& end, double& handles,
-                          double& bytes) {
-        Pump();
-        const int freeBefore = FreeGdiHandles();
-        const size_t before = CommittedPrivateBytes();
-        run();
-        Pump();
-        const size_t after = CommittedPrivateBytes();
-        const int freeAfter = FreeGdiHandles();
-        end();
-        Pump();
-        handles = (double)(freeBefore - freeAfter) / count;
-        bytes = after >= before ? (double)(after - before) / count : 0.0;
-    };
     double oursHandles, oursBytes, nativeHandles, nativeBytes;
-    perControl(oursRun, oursEnd, oursHandles, oursBytes);
-    perControl(nativeRun, nativeEnd, nativeHandles, nativeBytes);
+    ResourcesPerControl(count, oursRun, oursEnd, oursHandles, oursBytes);
+    ResourcesPerControl(count, nativeRun, nativeEnd, nativeHandles, nativeBytes);
     printf("%-52s %9.2f      %-34s %9.2f    %9s   %s\n", "  GDI handles per painted control", oursHandles,
            "per native button", nativeHandles, "", "<= 2");
     printf("%-52s %9.0f B    %-34s %9.0f B  %9s\n", "  committed private bytes per control", oursBytes,

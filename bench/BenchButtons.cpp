@@ -80,54 +80,21 @@ void ButtonRows() {
         const int count = 500;
         BenchFrame frame(count, false);
         HWND hwnd = frame.Open();
-        BareWindow parent;
-        std::vector<HWND> natives;
-        auto nativeRun = [&] {
-            for (int i = 0; i < count; ++i) {
-                const MRect rc = Cell(i, count);
-                natives.push_back(CreateWindowExW(0, L"BUTTON", L"OK", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, rc.left,
-                                                  rc.top, rc.Width(), rc.Height(), parent.Handle(), nullptr,
-                                                  GetModuleHandleW(nullptr), nullptr));
-            }
-            RedrawWindow(parent.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-        };
-        auto nativeEnd = [&] {
-            for (HWND b : natives) DestroyWindow(b);
-            natives.clear();
-        };
+        NativeButtons natives(count, L"OK");
+        auto nativeRun = [&] { natives.Make(); };
+        auto nativeEnd = [&] { natives.Clear(); };
         auto oursRun = [&] {
             for (int i = 0; i < count; ++i) AddButton(frame, i, count);
             InvalidateRect(hwnd, nullptr, FALSE);
             UpdateWindow(hwnd);
         };
         auto oursEnd = [&] { frame.Manager()->ClearControls(); };
-        std::vector<double> native, ours;
-        for (int r = 0; r < reps; ++r) {
-            const double t0 = Now();
-            nativeRun();
-            nativeEnd();
-            const double t1 = Now();
-            oursRun();
-            oursEnd();
-            const double t2 = Now();
-            native.push_back(t1 - t0);
-            ours.push_back(t2 - t1);
-            Pump();
-        }
-        Row("500 MButtons: create, skin, first paint, destroy", Median(ours), "500 native BUTTON windows",
-            Median(native));
-        auto handlesPer = [&](const std::function<void()>& run, const std::function<void()>& end) {
-            Pump();
-            const int before = FreeGdiHandles();
-            run();
-            Pump();
-            const int after = FreeGdiHandles();
-            end();
-            Pump();
-            return (double)(before - after) / count;
-        };
-        const double oursHandles = handlesPer(oursRun, oursEnd);
-        const double nativeHandles = handlesPer(nativeRun, nativeEnd);
+        double ours, native;
+        CreateDestroyMedians(reps, oursRun, oursEnd, nativeRun, nativeEnd, ours, native);
+        Row("500 MButtons: create, skin, first paint, destroy", ours, "500 native BUTTON windows", native);
+        double oursHandles, oursBytes, nativeHandles, nativeBytes;
+        ResourcesPerControl(count, oursRun, oursEnd, oursHandles, oursBytes);
+        ResourcesPerControl(count, nativeRun, nativeEnd, nativeHandles, nativeBytes);
         printf("%-52s %9.2f      %-34s %9.2f\n", "  GDI handles per painted MButton", oursHandles, "per native button",
                nativeHandles);
         fflush(stdout);

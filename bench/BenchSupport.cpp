@@ -76,18 +76,6 @@ void Pump() {
     }
 }
 
-int FreeGdiHandles() {
-    std::vector<HBITMAP> taken;
-    taken.reserve(70000);
-    for (;;) {
-        HBITMAP b = CreateBitmap(1, 1, 1, 1, nullptr);
-        if (!b) break;
-        taken.push_back(b);
-    }
-    for (auto it = taken.rbegin(); it != taken.rend(); ++it) DeleteObject(*it);
-    return (int)taken.size();
-}
-
 size_t CommittedPrivateBytes() {
     size_t total = 0;
     MEMORY_BASIC_INFORMATION info;
@@ -237,6 +225,56 @@ CachedControl* BenchFrame::Add(int i) {
 void BenchFrame::InitUI(MRect) {
     if (!m_populate) return;
     for (int i = 0; i < m_count; ++i) Add(i);
+}
+
+void NativeButtons::Make() {
+    for (int i = 0; i < m_count; ++i) {
+        const MRect rc = Cell(i, m_count);
+        m_buttons.push_back(CreateWindowExW(0, L"BUTTON", m_text, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, rc.left,
+                                            rc.top, rc.Width(), rc.Height(), m_parent.Handle(), nullptr,
+                                            GetModuleHandleW(nullptr), nullptr));
+    }
+    RedrawWindow(m_parent.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+void NativeButtons::Clear() {
+    for (HWND b : m_buttons) DestroyWindow(b);
+    m_buttons.clear();
+}
+
+void CreateDestroyMedians(int reps, const std::function<void()>& oursRun, const std::function<void()>& oursEnd,
+                          const std::function<void()>& nativeRun, const std::function<void()>& nativeEnd,
+                          double& oursUs, double& nativeUs) {
+    std::vector<double> native, ours;
+    for (int r = 0; r < reps; ++r) {
+        const double t0 = Now();
+        nativeRun();
+        nativeEnd();
+        const double t1 = Now();
+        oursRun();
+        oursEnd();
+        const double t2 = Now();
+        native.push_back(t1 - t0);
+        ours.push_back(t2 - t1);
+        Pump();
+    }
+    oursUs = Median(ours);
+    nativeUs = Median(native);
+}
+
+void ResourcesPerControl(int count, const std::function<void()>& run, const std::function<void()>& end,
+                         double& handles, double& bytes) {
+    Pump();
+    const int freeBefore = FreeGdiHandles();
+    const size_t before = CommittedPrivateBytes();
+    run();
+    Pump();
+    const size_t after = CommittedPrivateBytes();
+    const int freeAfter = FreeGdiHandles();
+    end();
+    Pump();
+    handles = (double)(freeBefore - freeAfter) / count;
+    bytes = after >= before ? (double)(after - before) / count : 0.0;
 }
 
 } // namespace Bench

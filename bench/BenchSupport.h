@@ -4,6 +4,7 @@
 // work where the platform's own counters answer 0.
 #pragma once
 #include "Qelvo.h"
+#include "GdiCount.h"
 #include "PaintInternals.h"
 #include <functional>
 #include <vector>
@@ -36,9 +37,8 @@ void Interleaved(int reps, int batch, const std::function<void()>& floor, const 
 // Handles the thread's pending messages.
 void Pump();
 
-// How many more GDI objects the process can make now (made until one fails,
-// then freed): the platform answers 0 to the usual counter here.
-int FreeGdiHandles();
+// How many more GDI objects the process can make now.
+using QelvoCount::FreeGdiHandles;
 // The committed private bytes of the process (every committed private region).
 size_t CommittedPrivateBytes();
 
@@ -67,6 +67,32 @@ private:
     HBITMAP m_dib = nullptr;
     HGDIOBJ m_old = nullptr;
 };
+
+// count native push buttons titled text in the cells of a bare window.
+class NativeButtons {
+public:
+    NativeButtons(int count, LPCWSTR text) : m_count(count), m_text(text) {}
+    // Makes them and paints the window with its children.
+    void Make();
+    // Destroys them.
+    void Clear();
+
+private:
+    BareWindow m_parent;
+    int m_count;
+    LPCWSTR m_text;
+    std::vector<HWND> m_buttons;
+};
+
+// Runs ours (run then end) and the native work (run then end) one after the
+// other reps times; the medians of each, in microseconds.
+void CreateDestroyMedians(int reps, const std::function<void()>& oursRun, const std::function<void()>& oursEnd,
+                          const std::function<void()>& nativeRun, const std::function<void()>& nativeEnd,
+                          double& oursUs, double& nativeUs);
+// GDI handles and committed private bytes each of count controls holds
+// between run and end (counted after the first paint).
+void ResourcesPerControl(int count, const std::function<void()>& run, const std::function<void()>& end,
+                         double& handles, double& bytes);
 
 // A control with a two-slot frame cache, like a skinned button; one armed
 // with a victim removes it from the window at its next mouse move.

@@ -208,18 +208,6 @@ std::set<WORD> NextGdiSlots(int count) {
     return slots;
 }
 
-int FreeGdiHandles() {
-    std::vector<HBITMAP> taken;
-    taken.reserve(70000);
-    for (;;) {
-        HBITMAP b = CreateBitmap(1, 1, 1, 1, nullptr);
-        if (!b) break;
-        taken.push_back(b);
-    }
-    for (auto it = taken.rbegin(); it != taken.rend(); ++it) DeleteObject(*it);
-    return (int)taken.size();
-}
-
 Qelvo::MPanel* AddPlainPanel(Qelvo::MDialog& frame, UINT id, Qelvo::MRect rect) {
     auto* panel = new Qelvo::MPanel(&frame, id, rect, 1, 1);
     panel->SetManager(frame.GetPaintManager());

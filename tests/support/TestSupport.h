@@ -1,6 +1,7 @@
 // Shared helpers of the tests: message pumping, pixel reads, PNG fixtures.
 #pragma once
 #include "Qelvo.h"
+#include "GdiCount.h"
 #include <cstring>
 #include <functional>
 #include <initializer_list>
@@ -48,9 +49,8 @@ HWND CreateManagedWindow(Qelvo::PaintManager& pm, int x, int y, int w, int h, DW
 // of them taken (GetGuiResources answers 0 under Wine, so leaks are counted
 // by the slots a new object gets).
 std::set<WORD> NextGdiSlots(int count = 64);
-// How many more GDI objects the process can make now (made until one fails,
-// then freed): a count of handles where the platform's counter answers 0.
-int FreeGdiHandles();
+// How many more GDI objects the process can make now.
+using QelvoCount::FreeGdiHandles;
 // An off-screen 32-bit canvas filled with one colour: controls draw into it
 // as into a window's back buffer, and tests read its pixels.
 class ControlCanvas {
