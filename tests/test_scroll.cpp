@@ -47,29 +47,7 @@ std::unique_ptr<CScrollVertical> VBar(Recorder& parent, int length, int range) {
     return bar;
 }
 
-// A 32-bit DIB surface filled with one colour.
-struct Canvas {
-    MemorySurface surface;
-    Canvas(int w, int h, COLORREF fill) {
-        HDC screen = GetDC(nullptr);
-        BYTE* bits = nullptr;
-        surface.CreateDIB(screen, w, h, &bits);
-        ReleaseDC(nullptr, screen);
-        RECT rc = {0, 0, w, h};
-        HBRUSH brush = CreateSolidBrush(fill);
-        FillRect(surface.DC(), &rc, brush);
-        DeleteObject(brush);
-    }
-    void Draw(MControl& control) {
-        HDC dc = surface.DC();
-        control.SetUpdate(0, 0);
-        control.Draw(dc, MRect(0, 0, surface.Width(), surface.Height()));
-    }
-    COLORREF At(int x, int y) {
-        DWORD v = DibPixel(surface.Bitmap(), x, y);
-        return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
-    }
-};
+using Canvas = ControlCanvas;
 
 // Colours of the library's own scroll skins.
 const COLORREF kTrack = RGB(0x2A, 0x2E, 0x36);
@@ -458,34 +436,34 @@ TEST(ScrollSkin, LibrarySkinsWithTheirFrameSizes) {
 
     Canvas canvas(300, 300, kBack);
     // Vertical bar 215..220 x 20..220, thumb 20..120: interior of track and thumb.
-    canvas.Draw(*v);
+    canvas.DrawTree(*v);
     EXPECT_TRUE(ColourNear(canvas.At(217, 170), kTrack, 6));
     EXPECT_TRUE(ColourNear(canvas.At(217, 70), kThumb, 6));
     EXPECT_TRUE(ColourNear(canvas.At(230, 70), kBack, 0));  // nothing outside the bar
     v->OnControlMouseMove(0, MPoint(217, 70));
-    canvas.Draw(*v);
+    canvas.DrawTree(*v);
     EXPECT_TRUE(ColourNear(canvas.At(217, 70), kHover, 6));
     v->OnControlLButtonDown(0, MPoint(217, 70));  // the dragged thumb shows the plain frame
-    canvas.Draw(*v);
+    canvas.DrawTree(*v);
     EXPECT_TRUE(ColourNear(canvas.At(217, 70), kThumb, 6));
 
     // Horizontal bar 20..215 x 215..220, thumb 20..120 (range 500, page 200).
-    canvas.Draw(*h);
+    canvas.DrawTree(*h);
     EXPECT_TRUE(ColourNear(canvas.At(70, 217), kThumb, 6));
     EXPECT_TRUE(ColourNear(canvas.At(170, 215), kBack, 0));  // the track is only the middle line
     const COLORREF line = RGB(0x13, 0x16, 0x1A);              // 0xC8141414 over the background
     EXPECT_TRUE(ColourNear(canvas.At(170, 216), line, 6) || ColourNear(canvas.At(170, 217), line, 6));
     h->OnControlMouseMove(0, MPoint(70, 217));
-    canvas.Draw(*h);
+    canvas.DrawTree(*h);
     EXPECT_TRUE(ColourNear(canvas.At(70, 217), kHover, 6));
     h->OnControlLButtonDown(0, MPoint(70, 217));
-    canvas.Draw(*h);
+    canvas.DrawTree(*h);
     EXPECT_TRUE(ColourNear(canvas.At(70, 217), kDrag, 6));
 
     // With nothing to scroll only the background is drawn.
     v->SetScrollMaxRange(100);
     Canvas blank(300, 300, kBack);
-    blank.Draw(*v);
+    blank.DrawTree(*v);
     EXPECT_TRUE(ColourNear(blank.At(217, 70), kBack, 0));
     EXPECT_TRUE(ColourNear(blank.At(217, 170), kBack, 0));
     panel.reset();
@@ -513,10 +491,10 @@ TEST(ScrollSkin, SkinFolderFilesWhenTheWindowNamesNoResource) {
         EXPECT_EQ(h->GetImageSize().Height, 4);
 
         Canvas canvas(300, 300, kBack);
-        canvas.Draw(*v);
+        canvas.DrawTree(*v);
         EXPECT_TRUE(ColourNear(canvas.At(217, 170), RGB(255, 0, 0), 6));
         EXPECT_TRUE(ColourNear(canvas.At(217, 70), RGB(0, 0, 255), 6));
-        canvas.Draw(*h);
+        canvas.DrawTree(*h);
         EXPECT_TRUE(ColourNear(canvas.At(70, 217), RGB(255, 255, 0), 6));
     }
     RemoveSkinFile(SCROLL_V_SKIN_FILE);
@@ -531,7 +509,7 @@ TEST(ScrollSkin, SkinFolderFilesWhenTheWindowNamesNoResource) {
         EXPECT_EQ(bar.SetImage(SCROLL_V_SKIN_FILE, 1), 0);
         EXPECT_EQ(bar.SetImage(0u, LIB_RES_TYPE_PNG, 4), 0);
         Canvas canvas(100, 300, kBack);
-        canvas.Draw(bar);
+        canvas.DrawTree(bar);
         EXPECT_TRUE(ColourNear(canvas.At(22, 70), kBack, 0));
         // The library's own resource loads on request, cut by the bar's own rule.
         EXPECT_EQ(bar.SetImage((UINT)LIB_RES_SCROLL_V_PNG, LIB_RES_TYPE_PNG, 4), 1);

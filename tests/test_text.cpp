@@ -12,29 +12,7 @@ using namespace QelvoTest;
 
 namespace {
 
-// A 32-bit DIB surface filled with one colour, to draw controls into.
-struct Canvas {
-    MemorySurface surface;
-    Canvas(int w, int h, COLORREF fill) {
-        HDC screen = GetDC(nullptr);
-        BYTE* bits = nullptr;
-        surface.CreateDIB(screen, w, h, &bits);
-        ReleaseDC(nullptr, screen);
-        RECT rc = {0, 0, w, h};
-        HBRUSH brush = CreateSolidBrush(fill);
-        FillRect(surface.DC(), &rc, brush);
-        DeleteObject(brush);
-    }
-    void Draw(MControl& control) {
-        HDC dc = surface.DC();
-        control.SetUpdate(0, 0);
-        control.Draw(dc, MRect(0, 0, surface.Width(), surface.Height()));
-    }
-    COLORREF At(int x, int y) {
-        DWORD v = DibPixel(surface.Bitmap(), x, y);
-        return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
-    }
-};
+using Canvas = ControlCanvas;
 
 // A label that draws with GDI+ instead of GDI.
 struct GdiplusLabel : MText {
@@ -53,7 +31,7 @@ TEST(Area, APlainFillKeepsItsColorrefColour) {
     CArea area(&parent, 1, MRect(10, 10, 50, 40), 1, 1);
     area.SetTransparent(0, 0, 0x0000FF);  // COLORREF red
     Canvas canvas(60, 50, kDark);
-    canvas.Draw(area);
+    canvas.DrawTree(area);
     EXPECT_TRUE(ColourNear(RGB(0xFF, 0, 0), canvas.At(30, 25)));
     EXPECT_TRUE(ColourNear(RGB(0xFF, 0, 0), canvas.At(10, 10)));
     EXPECT_TRUE(ColourNear(kDark, canvas.At(9, 10)));   // nothing outside
@@ -67,7 +45,7 @@ TEST(Area, TheFrameIsOnePixelAndOnlyAroundAPlainFill) {
     area.SetFrame(1, Gdiplus::Color(0xFF000000), 5);  // width 5 asked: always one pixel
     area.SetTransparent(0, 0, 0xFFFFFF);
     Canvas canvas(40, 30, kDark);
-    canvas.Draw(area);
+    canvas.DrawTree(area);
     EXPECT_TRUE(ColourNear(kBlack, canvas.At(0, 0)));
     EXPECT_TRUE(ColourNear(kBlack, canvas.At(39, 15)));
     EXPECT_TRUE(ColourNear(RGB(0xFE, 0xFE, 0xFE), canvas.At(1, 1), 3));
@@ -75,7 +53,7 @@ TEST(Area, TheFrameIsOnePixelAndOnlyAroundAPlainFill) {
     // In wash mode the frame is not drawn: the edge looks like the inside.
     area.SetTransparent(80, 80, 0xFFFFFF);
     Canvas wash(40, 30, kBlack);
-    wash.Draw(area);
+    wash.DrawTree(area);
     EXPECT_TRUE(ColourNear(wash.At(20, 15), wash.At(0, 0), 1));
 }
 
@@ -95,7 +73,7 @@ TEST(Area, WashesFollowTheOpacityRamp) {
         EXPECT_EQ(AREA_WASH_TOP_TO_BOTTOM, area.GetDirection());
         if (c.start != 80 || c.end != 80) area.SetTransparent(c.start, c.end, 0xFFFFFF);
         Canvas canvas(20, h, kBlack);
-        canvas.Draw(area);
+        canvas.DrawTree(area);
         for (int i = 0; i < 3; ++i) {
             const int grey = GetRValue(canvas.At(10, c.rows[i]));
             EXPECT_NEAR(WashGrey(c.alpha[i]), grey, 4) << "row " << c.rows[i];
@@ -112,9 +90,9 @@ TEST(Area, AnEmptyAreaDrawsNothing) {
         CRoundArea round(nullptr, 2, rc, 1, 1);
         MText text(nullptr, 3, rc, L"label", 1);
         Canvas canvas(40, 40, kDark);
-        canvas.Draw(area);
-        canvas.Draw(round);
-        canvas.Draw(text);
+        canvas.DrawTree(area);
+        canvas.DrawTree(round);
+        canvas.DrawTree(text);
         for (int y = 0; y < 40; y += 3)
             for (int x = 0; x < 40; x += 3) ASSERT_TRUE(ColourNear(kDark, canvas.At(x, y), 0));
         EXPECT_EQ(nullptr, area.GetMemDC());
@@ -126,7 +104,7 @@ TEST(RoundArea, FillsItsInteriorAndIsMadeOnlyByPanels) {
     EXPECT_EQ(ROUND_AREA_DEFAULT_COLOR, round.GetColor());
     round.SetColor(Gdiplus::Color(0xFF00FF00));
     Canvas canvas(60, 40, kDark);
-    canvas.Draw(round);
+    canvas.DrawTree(round);
     EXPECT_TRUE(ColourNear(RGB(0, 0xFF, 0), canvas.At(30, 20)));
     EXPECT_TRUE(ColourNear(RGB(0, 0xFF, 0), canvas.At(30, 1), 40));
     EXPECT_TRUE(ColourNear(kDark, canvas.At(0, 0), 8));  // the corner is cut off
@@ -134,7 +112,7 @@ TEST(RoundArea, FillsItsInteriorAndIsMadeOnlyByPanels) {
     CRoundArea narrow(nullptr, 1, MRect(0, 0, 10, 10), 1, 1);
     narrow.SetColor(Gdiplus::Color(0xFF00FF00));
     Canvas small(10, 10, kDark);
-    small.Draw(narrow);
+    small.DrawTree(narrow);
     EXPECT_TRUE(ColourNear(RGB(0, 0xFF, 0), small.At(5, 5), 40));
 
     RecorderFrame frame;
@@ -189,7 +167,7 @@ TEST(Label, BadInputDrawsWhatItCan) {
         // Unbound, the GDI+ path finds no font family and draws nothing.
         if (!c.gdi) text.UseGdiplus();
         Canvas canvas(100, 40, kDark);
-        canvas.Draw(text);
+        canvas.DrawTree(text);
         EXPECT_TRUE(ColourNear(kDark, canvas.At(95, 35), 0));
         if (!c.title || !*c.title) {
             EXPECT_TRUE(ColourNear(kDark, canvas.At(10, 10), 0));
@@ -208,7 +186,7 @@ TEST(Area, CreateDrawDestroyLeaksNoGdiObjects) {
         CRoundArea round(nullptr, 3, MRect(20, 5, 100, 55), 1, 1);
         MText text(nullptr, 4, MRect(0, 0, 120, 60), L"label", 1);
         text.EnableMultiLine(1);
-        for (MControl* c : std::initializer_list<MControl*>{&wash, &fill, &round, &text}) canvas.Draw(*c);
+        for (MControl* c : std::initializer_list<MControl*>{&wash, &fill, &round, &text}) canvas.DrawTree(*c);
     };
     for (int i = 0; i < 5; ++i) cycle();
     const std::set<WORD> before = NextGdiSlots();

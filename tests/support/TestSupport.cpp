@@ -326,4 +326,14 @@ COLORREF ControlCanvas::Draw(Qelvo::MControl& control, Qelvo::MPoint at, bool fr
     return DcPixel(dc, at.x, at.y);
 }
 
+void ControlCanvas::DrawTree(Qelvo::MControl& control) {
+    control.SetUpdate(0, 0);
+    control.Draw(dc, Qelvo::MRect(0, 0, surface.Width(), surface.Height()));
+}
+
+COLORREF ControlCanvas::At(int x, int y) {
+    const DWORD v = DibPixel(surface.Bitmap(), x, y);
+    return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
+}
+
 } // namespace QelvoTest

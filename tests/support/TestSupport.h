@@ -59,6 +59,11 @@ public:
     // Draws the control at its rectangle (first marking its frame cache stale
     // when fresh: recording parents do not) and reads the pixel at.
     COLORREF Draw(Qelvo::MControl& control, Qelvo::MPoint at, bool fresh = false);
+    // Draws the control's whole tree (areas, the control, its children) over
+    // the canvas, its frame cache first marked stale.
+    void DrawTree(Qelvo::MControl& control);
+    // The pixel at (x, y).
+    COLORREF At(int x, int y);
     Qelvo::MemorySurface surface;
     HDC dc = nullptr;
 };
