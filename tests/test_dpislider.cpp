@@ -146,9 +146,7 @@ TEST(DPISlider, ATickPollsTheCursorOnTheTimerThread) {
     MRect t = f.slider->GetThumbRect();
     f.slider->OnControlLButtonDown(MK_LBUTTON, MPoint((t.left + t.right) / 2, t.top + 2));
     f.frame.log.Clear();
-    POINT target = {kTrackX + 200, kTop + 55};
-    ClientToScreen(f.frame.GetSafeHwnd(), &target);
-    SetCursorPos(target.x, target.y);
+    PointerAt(f.frame.GetSafeHwnd(), kTrackX + 200, kTop + 55);
     const DWORD ui = GetCurrentThreadId();
     // No message is dispatched while waiting: the cursor move may also queue a
     // real mouse move, which would drag on the window's thread instead.

@@ -150,10 +150,7 @@ struct ListWindow : testing::Test {
     // Paint first: hit tests use the last drawing.
     void Move(int x, int y) {
         Paint();
-        POINT at = {x, y};
-        ClientToScreen(hwnd, &at);
-        SetCursorPos(at.x, at.y);
-        Send(WM_MOUSEMOVE, x, y);
+        PointerMove(hwnd, x, y);
     }
     void Press(UINT down, UINT up, int x, int y) {
         Move(x, y);

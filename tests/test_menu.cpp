@@ -57,19 +57,6 @@ void AddItems(MenuWnd& menu) {
     menu.AddMenu(L"Three", 3, -1, 0, 0);
 }
 
-void MoveTo(HWND hwnd, int x, int y) {
-    POINT pt = {x, y};
-    ClientToScreen(hwnd, &pt);
-    SetCursorPos(pt.x, pt.y);
-    SendMessageW(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
-}
-
-void Click(HWND hwnd, int x, int y) {
-    MoveTo(hwnd, x, y);
-    SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
-    SendMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
-}
-
 HWND Show(MenuWnd& menu) {
     HWND hwnd = menu.GetSafeHwnd();
     ShowWindow(hwnd, SW_SHOW);
@@ -159,7 +146,7 @@ TEST(Menu, AClickPostsTheMessageOnceAndCloses) {
     menu.AddMenu(L"Save", 8, -1, 0, 0);
     ASSERT_EQ(menu.Create(owner.hwnd, POINT{100, 200}, MENU_MSG, 300), 1);
     HWND hwnd = Show(menu);
-    Click(hwnd, 50, 18);
+    PointerClick(hwnd, 50, 18);
     PumpUntil([&] { return !IsWindow(hwnd); });
     PumpFor(50);
     EXPECT_FALSE(IsWindow(hwnd));
@@ -175,7 +162,7 @@ TEST(Menu, AClickPostsTheMessageOnceAndCloses) {
     lonely.AddMenu(L"Open", 7, -1, 0, 0);
     ASSERT_EQ(lonely.Create(nullptr, POINT{100, 200}, MENU_MSG, 300), 1);
     hwnd = Show(lonely);
-    Click(hwnd, 50, 18);
+    PointerClick(hwnd, 50, 18);
     PumpUntil([&] { return !IsWindow(hwnd); });
     EXPECT_FALSE(IsWindow(hwnd));
     EXPECT_EQ(owner.Count(), 1);
@@ -249,7 +236,7 @@ TEST(Menu, DeletingTheMenuFromItsPostedMessageIsSafe) {
     HWND hwnd = Show(*menu);
     Owner::ToDelete() = menu;
     WithWatchdog(5000, [&] {
-        Click(hwnd, 50, 45);  // "Two"
+        PointerClick(hwnd, 50, 45);  // "Two"
         PumpUntil([&] { return owner.Count() == 1 && !IsWindow(hwnd); });
         PumpFor(50);
     }, "click and delete");
@@ -279,13 +266,13 @@ TEST(Menu, HoverFillGreyTextAndLeaving) {
     EXPECT_TRUE(ColourNear(WindowPixel(hwnd, 290, 18), RGB(255, 255, 255), 3));
     EXPECT_TRUE(ColourNear(WindowPixel(hwnd, 0, 45), RGB(0xE6, 0xE6, 0xE6), 3));
 
-    MoveTo(hwnd, 50, 18);
+    PointerMove(hwnd, 50, 18);
     PumpFor(60);
     EXPECT_TRUE(Item(menu, 1)->IsHover());
     EXPECT_TRUE(ColourNear(WindowPixel(hwnd, 290, 18), RGB(0xDC, 0xDC, 0xDC), 3));
     EXPECT_TRUE(ColourNear(WindowPixel(hwnd, 290, 45), RGB(255, 255, 255), 3));  // "Two" untouched
     // A disabled item ignores the pointer.
-    MoveTo(hwnd, 50, 72);
+    PointerMove(hwnd, 50, 72);
     PumpFor(60);
     EXPECT_FALSE(Item(menu, 3)->IsHover());
     EXPECT_TRUE(ColourNear(WindowPixel(hwnd, 290, 72), RGB(255, 255, 255), 3));
@@ -299,7 +286,7 @@ TEST(Menu, HoverFillGreyTextAndLeaving) {
     EXPECT_GT(disabledDark, 0x70);  // and none of it darker than the grey
 
     // Leaving the window clears the hover.
-    MoveTo(hwnd, 50, 45);
+    PointerMove(hwnd, 50, 45);
     PumpFor(60);
     ASSERT_TRUE(Item(menu, 2)->IsHover());
     SendMessageW(hwnd, WM_MOUSELEAVE, 0, 0);

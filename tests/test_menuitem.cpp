@@ -307,12 +307,7 @@ TEST(MenuItemInPanel, AClickReachesTheFrameOnce) {
     MControl* item = panel->CreateControl(L"MenuItem", 5, MRect(30, 30, 130, 55), L"Item", 1, 1);
     ASSERT_NE(item, nullptr);
     PumpFor(20);
-    POINT pt = {60, 40};
-    ClientToScreen(hwnd, &pt);
-    SetCursorPos(pt.x, pt.y);
-    SendMessageW(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(60, 40));
-    SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(60, 40));
-    SendMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(60, 40));
+    PointerClick(hwnd, 60, 40);
     PumpFor(30);
     ASSERT_EQ(frame.notes.size(), 1u);
     EXPECT_EQ(frame.notes[0], (std::vector<UINT>{5, NOTIFY_CLICK, 0, 0}));

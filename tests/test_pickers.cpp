@@ -86,9 +86,7 @@ TEST(CirclePalette, RadiusDragSlackAndTheColourUnderTheCursor) {
     EXPECT_EQ(0, f.frame.log.Count(NOTIFY_COLORCHANGE));
 
     // The colour is read under the cursor: put it over the frame's plain background.
-    POINT cursor = {kLeft + 150, kTop + 100};
-    ClientToScreen(f.frame.GetSafeHwnd(), &cursor);
-    SetCursorPos(cursor.x, cursor.y);
+    PointerAt(f.frame.GetSafeHwnd(), kLeft + 150, kTop + 100);
     wheel->OnControlLButtonDown(MK_LBUTTON, MPoint(kLeft + 150, kTop + 100));
     EXPECT_EQ(MRect(kLeft + 145, kTop + 95, kLeft + 155, kTop + 105), wheel->GetThumbRect());
     ASSERT_EQ(1, f.frame.log.Count(NOTIFY_COLORCHANGE));

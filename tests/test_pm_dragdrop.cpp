@@ -592,9 +592,7 @@ TEST(ControlDrag, ADragRunsToItsEndFreesTheClipAndLeaksNoBitmap) {
     auto* probe = new DragProbe(MRect(10, 10, 110, 110));
     w.pm.GetControls()->push_back(probe);
     probe->SetManager(&w.pm);
-    POINT at = {50, 50};
-    ClientToScreen(w.hwnd, &at);
-    SetCursorPos(at.x, at.y);
+    PointerAt(w.hwnd, 50, 50);
 
     RECT screen = {GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN)};
     screen.right = screen.left + GetSystemMetrics(SM_CXVIRTUALSCREEN);

@@ -60,19 +60,6 @@ struct OwnerControl : MControl {
     }
 };
 
-void MoveTo(HWND hwnd, int x, int y) {
-    POINT pt = {x, y};
-    ClientToScreen(hwnd, &pt);
-    SetCursorPos(pt.x, pt.y);
-    SendMessageW(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
-}
-
-void Click(HWND hwnd, int x, int y) {
-    MoveTo(hwnd, x, y);
-    SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
-    SendMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
-}
-
 } // namespace
 
 TEST(Popup, CreateMakesAToolWindowAndBuildsOnce) {
@@ -151,7 +138,7 @@ TEST(Popup, EraseIsAnsweredAndAPressInTheCaptionDoesNotDrag) {
     HWND hwnd = p.Open();
     EXPECT_EQ(SendMessageW(hwnd, WM_ERASEBKGND, 0, 0), 1);
     p.GetPaintManager()->SetCaptionRect(MRect(0, 0, 200, 100));
-    MoveTo(hwnd, 150, 70);  // outside the item
+    PointerMove(hwnd, 150, 70);  // outside the item
     SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(150, 70));
     SendMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(150, 70));
     EXPECT_EQ(p.ncDown, 0);
@@ -206,7 +193,7 @@ TEST(Popup, MessagesToAndFromTheOwner) {
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->GetParantObject(), static_cast<MObject*>(&p));
     item->GetParantObject()->OnBaseMessage(7, 2, 0, 0);
-    Click(hwnd, 50, 25);
+    PointerClick(hwnd, 50, 25);
     ASSERT_EQ(p.messages.size(), 2u);
     EXPECT_EQ(p.messages[0], (std::vector<UINT>{7, 2, 0, 0}));
     EXPECT_EQ(p.messages[1], (std::vector<UINT>{ITEM_ID, NOTIFY_CLICK, 0, 0}));

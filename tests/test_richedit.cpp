@@ -572,17 +572,13 @@ TEST_F(RichEditTest, DeletingTheCaretOwnerThenPainting) {
 
 TEST_F(RichEditTest, CursorOverTheTextComesFromTheServices) {
     OpenOne();
-    POINT screen = {60, 60};
-    ClientToScreen(hwnd, &screen);
-    SetCursorPos(screen.x, screen.y);
+    PointerAt(hwnd, 60, 60);
     HCURSOR arrow = LoadCursorW(nullptr, IDC_ARROW);
     SetCursor(arrow);
     EXPECT_EQ(1, edit->OnWindowMessage(WM_SETCURSOR, (UINT)(UINT_PTR)hwnd, MAKELONG(HTCLIENT, WM_MOUSEMOVE)));
     EXPECT_EQ(LoadCursorW(nullptr, IDC_IBEAM), GetCursor());
     // Outside the text area the message is not taken.
-    screen = {5, 5};
-    ClientToScreen(hwnd, &screen);
-    SetCursorPos(screen.x, screen.y);
+    PointerAt(hwnd, 5, 5);
     SetCursor(arrow);
     EXPECT_EQ(0, edit->OnWindowMessage(WM_SETCURSOR, (UINT)(UINT_PTR)hwnd, MAKELONG(HTCLIENT, WM_MOUSEMOVE)));
     EXPECT_EQ(arrow, GetCursor());

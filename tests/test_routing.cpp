@@ -136,9 +136,7 @@ struct RoutedWindow {
     LRESULT Send(UINT msg, WPARAM w, LPARAM l) { return SendMessageW(hwnd, msg, w, l); }
     // A move with the real pointer put there too, so leave tracking holds.
     LRESULT Move(int x, int y, WPARAM keys = 0) {
-        POINT pt = {x, y};
-        ClientToScreen(hwnd, &pt);
-        SetCursorPos(pt.x, pt.y);
+        PointerAt(hwnd, x, y);
         return Send(WM_MOUSEMOVE, keys, MAKELPARAM(x, y));
     }
     LRESULT Down(int x, int y) { return Send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y)); }

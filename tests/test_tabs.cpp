@@ -375,12 +375,7 @@ struct TabWindow : TabFixtures {
     }
     void Send(UINT msg, int x, int y, WPARAM w = 0) { SendMessageW(hwnd, msg, w, MAKELPARAM(x, y)); }
     // The pointer really goes there, so the window's mouse tracking stays on.
-    void Move(int x, int y) {
-        POINT at = {x, y};
-        ClientToScreen(hwnd, &at);
-        SetCursorPos(at.x, at.y);
-        Send(WM_MOUSEMOVE, x, y);
-    }
+    void Move(int x, int y) { PointerMove(hwnd, x, y); }
     void Click(int x, int y) {
         Move(x, y);
         Send(WM_LBUTTONDOWN, x, y, MK_LBUTTON);
@@ -474,12 +469,7 @@ TEST_F(TabTooltip, HoveringATabShowsItsTextAsTooltip) {
     ASSERT_NE(tab, nullptr);
     tab->InsertItem(1, L"first", L"tabs\\strip.png", nullptr, 3, 0);
     tab->InsertItem(2, L"second", L"tabs\\strip.png", nullptr, 3, 0);
-    auto move = [&](int x, int y) {
-        POINT at = {x, y};
-        ClientToScreen(hwnd, &at);
-        SetCursorPos(at.x, at.y);
-        SendMessageW(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
-    };
+    auto move = [&](int x, int y) { PointerMove(hwnd, x, y); };
     move(10 + 70, 15);  // becomes the hover tab
     move(10 + 72, 15);  // stays on it: its tooltip
     // The window's tooltip: the tooltip window it owns.
@@ -568,12 +558,7 @@ TEST_F(TabCaret, DeletingAPageThatHoldsTheCaretThenPainting) {
     ASSERT_NE(edit, nullptr);
     PaintManager* pm = frame.GetPaintManager();
     SetFocus(hwnd);
-    POINT at = {60, 80};
-    ClientToScreen(hwnd, &at);
-    SetCursorPos(at.x, at.y);
-    SendMessageW(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(60, 80));
-    SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(60, 80));
-    SendMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(60, 80));
+    PointerClick(hwnd, 60, 80);
     SendMessageW(hwnd, WM_CHAR, L'x', 1);
     RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     PumpFor(30);

@@ -227,6 +227,22 @@ void MouseClick(HWND hwnd, int x, int y) {
     MouseRelease(hwnd, x, y);
 }
 
+void PointerAt(HWND hwnd, int x, int y) {
+    POINT at = {x, y};
+    ClientToScreen(hwnd, &at);
+    SetCursorPos(at.x, at.y);
+}
+
+void PointerMove(HWND hwnd, int x, int y) {
+    PointerAt(hwnd, x, y);
+    SendMessageW(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+}
+
+void PointerClick(HWND hwnd, int x, int y) {
+    PointerAt(hwnd, x, y);
+    MouseClick(hwnd, x, y);
+}
+
 void NoticeLog::Add(UINT id, UINT code, UINT wParam, LONG lParam) {
     std::lock_guard<std::mutex> hold(m_lock);
     m_notices.push_back({id, code, wParam, lParam, GetCurrentThreadId()});

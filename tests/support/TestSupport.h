@@ -90,6 +90,13 @@ void MousePress(HWND hwnd, int x, int y);
 void MouseRelease(HWND hwnd, int x, int y);
 // MousePress, then MouseRelease at the same point.
 void MouseClick(HWND hwnd, int x, int y);
+// Puts the real pointer over a client point of hwnd (so the window's mouse
+// tracking holds and controls that read the cursor find it there).
+void PointerAt(HWND hwnd, int x, int y);
+// PointerAt, then WM_MOUSEMOVE at the point.
+void PointerMove(HWND hwnd, int x, int y);
+// PointerAt, then MouseClick at the point.
+void PointerClick(HWND hwnd, int x, int y);
 // Runs fn on a watchdog: fails the test (and aborts the process) after timeoutMs.
 void WithWatchdog(DWORD timeoutMs, const std::function<void()>& fn, const char* what);
 
