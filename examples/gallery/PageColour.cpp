@@ -1,7 +1,8 @@
 // The colour page: the HSL field with its ring and thumb, the composite
 // picker, the preset column with one swatch checked, the colour wheel with a
-// picked point and the hue bar; below them the progress bars in their three
-// styles, one running on the multimedia timer and one with its caption.
+// picked point, the hue bar and a disabled field; below them the progress
+// bars in their three styles, one running on the multimedia timer and one
+// with its caption.
 #include "Gallery.h"
 #include "colour/ColourModel.h"
 #include <cmath>
@@ -15,11 +16,12 @@ namespace {
 const int PAGE_W = 760, PAGE_H = 480;
 enum {
     ID_FIELD = 800, ID_PICKER = 801, ID_PRESETS = 802, ID_WHEEL = 803, ID_HUE_HOLDER = 804, ID_HUE = 805,
-    ID_PLAIN = 806, ID_STRIP = 807, ID_IMAGE = 808, ID_FIRST_LABEL = 820
+    ID_PLAIN = 806, ID_STRIP = 807, ID_IMAGE = 808, ID_FIELD_OFF = 809, ID_FIRST_LABEL = 820
 };
 const MRect FIELD_RECT(20, 44, 253, 204);
 const MRect PICKER_RECT(280, 44, 610, 274);
 const MRect PRESETS_RECT(650, 44, 680, 224);
+const MRect FIELD_OFF_RECT(620, 254, 750, 354);  // a 92-pixel field beside its bar
 const int WHEEL_SIZE = 170;
 const MRect WHEEL_RECT(20, 270, 20 + WHEEL_SIZE, 270 + WHEEL_SIZE);
 const MRect HUE_RECT(230, 310, 600, 340);
@@ -109,6 +111,7 @@ void BuildColourPage(MDialog& frame, MRect) {
     Label(frame, label++, MRect(280, 14, 620, 36), L"CColorPalette: presets, field, channels, hex");
     Label(frame, label++, MRect(630, 14, 750, 36), L"CColorSelect");
     Label(frame, label++, MRect(20, 244, 200, 266), L"CirclePalette");
+    Label(frame, label++, MRect(620, 230, 750, 252), L"MPalette, disabled");
     Label(frame, label++, MRect(230, 284, 600, 306), L"PaletteBar");
     Label(frame, label++, MRect(620, 374, 750, 396), L"caption");
     Label(frame, label++, MRect(620, 406, 750, 428), L"running");
@@ -117,6 +120,11 @@ void BuildColourPage(MDialog& frame, MRect) {
     if (auto* field = dynamic_cast<MPalette*>(frame.CreateControl(L"MPalette", ID_FIELD, FIELD_RECT, L"", 1, 1))) {
         field->SetThumbImage(FIELD_THUMB_FILE);
         field->SetSelectColor(FIELD_PICK);
+    }
+    if (auto* off = dynamic_cast<MPalette*>(frame.CreateControl(L"MPalette", ID_FIELD_OFF, FIELD_OFF_RECT, L"", 1, 1))) {
+        off->SetPalletHeight(FIELD_OFF_RECT.Height());
+        off->SetThumbImage(FIELD_THUMB_FILE);
+        off->SetEnabled(0);
     }
     if (auto* picker = dynamic_cast<CColorPalette*>(frame.CreateControl(L"CColorPalette", ID_PICKER, PICKER_RECT, L"", 1, 1))) {
         picker->SetImage(SPIN_FILE, 4);
