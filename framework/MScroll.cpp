@@ -341,7 +341,9 @@ int CScrollVertical::OnControlLButtonUp(UINT, MPoint pt) { return TrackButtonUp(
 
 // --- MControlFont ---
 
-int CScrollVertical::SetImage(UINT id, MString type, int count) { return TakeStrip(CachedStrip(id, type, count), count); }
+int CScrollVertical::SetImage(UINT id, MString type, int count) {
+    return TakeStrip(CachedStrip(id, type, count), count);
+}
 
 int CScrollVertical::SetImage(LPCWSTR path, int count) { return TakeStrip(CachedStrip(path, count), count); }
 
@@ -425,7 +427,9 @@ int CScrollHorizontal::OnControlLButtonUp(UINT, MPoint pt) { return TrackButtonU
 
 // --- MControlFont ---
 
-int CScrollHorizontal::SetImage(UINT id, MString type, int count) { return TakeStrip(CachedStrip(id, type, count), count); }
+int CScrollHorizontal::SetImage(UINT id, MString type, int count) {
+    return TakeStrip(CachedStrip(id, type, count), count);
+}
 
 int CScrollHorizontal::SetImage(LPCWSTR path, int count) { return TakeStrip(CachedStrip(path, count), count); }
 

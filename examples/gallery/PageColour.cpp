@@ -98,9 +98,12 @@ void WriteColourSkins() {
     });
 }
 
+template <class T> T* Make(MDialog& frame, LPCWSTR name, UINT id, MRect rect, LPCWSTR text = L"") {
+    return dynamic_cast<T*>(frame.CreateControl(name, id, rect, text, 1, 1));
+}
+
 void Label(MDialog& frame, UINT id, MRect rect, LPCWSTR text) {
-    if (auto* label = dynamic_cast<MText*>(frame.CreateControl(L"MText", id, rect, text, 1, 1)))
-        label->SetTextColor(Gdiplus::Color(LABEL_INK));
+    if (auto* label = Make<MText>(frame, L"MText", id, rect, text)) label->SetTextColor(Gdiplus::Color(LABEL_INK));
 }
 
 void BuildColourPage(MDialog& frame, MRect) {
@@ -117,22 +120,22 @@ void BuildColourPage(MDialog& frame, MRect) {
     Label(frame, label++, MRect(620, 406, 750, 428), L"running");
     Label(frame, label++, MRect(620, 438, 750, 460), L"three-part images");
 
-    if (auto* field = dynamic_cast<MPalette*>(frame.CreateControl(L"MPalette", ID_FIELD, FIELD_RECT, L"", 1, 1))) {
+    if (auto* field = Make<MPalette>(frame, L"MPalette", ID_FIELD, FIELD_RECT)) {
         field->SetThumbImage(FIELD_THUMB_FILE);
         field->SetSelectColor(FIELD_PICK);
     }
-    if (auto* off = dynamic_cast<MPalette*>(frame.CreateControl(L"MPalette", ID_FIELD_OFF, FIELD_OFF_RECT, L"", 1, 1))) {
+    if (auto* off = Make<MPalette>(frame, L"MPalette", ID_FIELD_OFF, FIELD_OFF_RECT)) {
         off->SetPalletHeight(FIELD_OFF_RECT.Height());
         off->SetThumbImage(FIELD_THUMB_FILE);
         off->SetEnabled(0);
     }
-    if (auto* picker = dynamic_cast<CColorPalette*>(frame.CreateControl(L"CColorPalette", ID_PICKER, PICKER_RECT, L"", 1, 1))) {
+    if (auto* picker = Make<CColorPalette>(frame, L"CColorPalette", ID_PICKER, PICKER_RECT)) {
         picker->SetImage(SPIN_FILE, 4);
         picker->SetControlRect(PICKER_RECT);  // the layout with the selected swatch above the channels
     }
-    if (auto* presets = dynamic_cast<CColorSelect*>(frame.CreateControl(L"CColorSelect", ID_PRESETS, PRESETS_RECT, L"", 1, 1)))
+    if (auto* presets = Make<CColorSelect>(frame, L"CColorSelect", ID_PRESETS, PRESETS_RECT))
         presets->SetColorIndex(PRESET_CHECKED);
-    if (auto* wheel = dynamic_cast<CirclePalette*>(frame.CreateControl(L"CirclePalette", ID_WHEEL, WHEEL_RECT, L"", 1, 1)))
+    if (auto* wheel = Make<CirclePalette>(frame, L"CirclePalette", ID_WHEEL, WHEEL_RECT))
         wheel->SetImage(WHEEL_FILE, 1);
     // The hue bar is made by panels only.
     auto* holder = new MPanel(&frame, ID_HUE_HOLDER, HUE_RECT, 1, 1);
@@ -140,15 +143,15 @@ void BuildColourPage(MDialog& frame, MRect) {
     if (auto* hue = dynamic_cast<PaletteBar*>(holder->CreateControl(L"PaletteBar", ID_HUE, HUE_RECT, L"", 1, 1)))
         hue->SetImage(HUE_THUMB_FILE, 1);
 
-    if (auto* plain = dynamic_cast<MProgress*>(frame.CreateControl(L"MProgress", ID_PLAIN, PLAIN_RECT, L"", 1, 1))) {
+    if (auto* plain = Make<MProgress>(frame, L"MProgress", ID_PLAIN, PLAIN_RECT)) {
         plain->EnableShowText(1);
         plain->SetProgress(64);
     }
-    if (auto* strip = dynamic_cast<MProgress*>(frame.CreateControl(L"MProgress", ID_STRIP, STRIP_RECT, L"", 1, 1))) {
+    if (auto* strip = Make<MProgress>(frame, L"MProgress", ID_STRIP, STRIP_RECT)) {
         strip->SetImage(STRIP_FILE, 2);
         strip->SetProgress(20);
     }
-    if (auto* image = dynamic_cast<MProgress*>(frame.CreateControl(L"MProgress", ID_IMAGE, IMAGE_RECT, L"", 1, 1))) {
+    if (auto* image = Make<MProgress>(frame, L"MProgress", ID_IMAGE, IMAGE_RECT)) {
         image->SetBackGroundImage(TRACK_FILE);
         image->SetForeGroundImage(FILL_FILE);
         image->SetProgress(80);
