@@ -18,29 +18,9 @@ CirclePalette::CirclePalette(MObject* parent, UINT id, MRect rect, int visible, 
 
 CirclePalette::~CirclePalette() {}
 
-int CirclePalette::SetImage(UINT id, MString type, int count) {
-    if (!m_pManager) return 0;
-    if (count < 1) count = 1;
-    ImgResInfo* info = m_pManager->AddImgResInfo(id, type, count, 1);
-    if (!info || !info->image) return 0;
-    m_pImage = info->image;
-    m_nImageWidth = info->frameWidth;
-    m_nImageHeight = info->frameHeight;
-    m_nImageCount = count;
-    return 1;
-}
+int CirclePalette::SetImage(UINT id, MString type, int count) { return LoadStrip(id, type, count); }
 
-int CirclePalette::SetImage(LPCWSTR path, int count) {
-    if (!m_pManager || !path) return 0;
-    if (count < 1) count = 1;
-    ImgResInfo* info = m_pManager->AddImgResInfo(path, count);
-    if (!info || !info->image) return 0;
-    m_pImage = info->image;
-    m_nImageWidth = info->frameWidth;
-    m_nImageHeight = info->frameHeight;
-    m_nImageCount = count;
-    return 1;
-}
+int CirclePalette::SetImage(LPCWSTR path, int count) { return LoadStrip(path, count); }
 
 void CirclePalette::SetSelectColor(COLORREF colour) {
     m_crSelect = colour;
